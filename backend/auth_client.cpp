@@ -53,8 +53,7 @@ Awaitable<void> refreshInBackground(AuthClient& client, LifetimeWatch alive, std
   }
 }
 
-// Request bodies are built outside the coroutines: g++ 12 destroys the
-// temporaries of a co_await expression twice.
+// Request bodies are built outside the coroutines: g++ 12 destroys the temporaries of a co_await expression twice.
 nlohmann::json otpBody(const std::string& email) { return {{"email", email}, {"create_user", true}}; }
 nlohmann::json codeBody(const std::string& email, const std::string& code) {
   return {{"type", "email"}, {"email", email}, {"token", code}};

@@ -187,11 +187,11 @@ TEST_F(AuthServiceIntegrationTest, OnlyARefusedTokenEndsTheSessionAndOtherFailur
     clock->advance(0);
     std::exception_ptr askError;
     bool asked = false;
-    Task::start([&]() -> Awaitable<void> { co_await auth.client().auth().refreshSession(); },
-                [&](std::exception_ptr error) {
-                  askError = error;
-                  asked = true;
-                });
+    (void)Task::start([&]() -> Awaitable<void> { co_await auth.client().auth().refreshSession(); },
+                      [&](std::exception_ptr error) {
+                        askError = error;
+                        asked = true;
+                      });
     MainQueue::shared().runReady();
     replyHeld = false;
     runMainQueueUntil([&] { return asked; });

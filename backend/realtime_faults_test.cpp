@@ -259,7 +259,7 @@ TEST_F(RealtimeFaults, AJoinALiveServiceNeverAnswersTimesOutAndIsTriedAgain) {
   channel.onPostgresChange(friendships);
   std::exception_ptr failure;
   bool finished = false;
-  Task::start(channel.subscribe(), [&](std::exception_ptr error) {
+  (void)Task::start(channel.subscribe(), [&](std::exception_ptr error) {
     failure = error;
     finished = true;
   });

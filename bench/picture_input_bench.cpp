@@ -145,7 +145,8 @@ void storedPhotos(AppModel& model, const std::string& jpeg) {
   const double storingInOneGo = millisecondsSince(start);
   bool stored = false;
   const Stretches storing = longestStretch(
-      nullptr, [&] { Task::start(model.card.saveImages(photo, photo), [&](std::exception_ptr) { stored = true; }); },
+      nullptr,
+      [&] { (void)Task::start(model.card.saveImages(photo, photo), [&](std::exception_ptr) { stored = true; }); },
       [&] { return stored; });
   report("card store, two 12 MP photos stored", storingInOneGo, storing);
 
@@ -155,7 +156,7 @@ void storedPhotos(AppModel& model, const std::string& jpeg) {
   const double readingInOneGo = millisecondsSince(start);
   bool read = false;
   const Stretches reading = longestStretch(
-      nullptr, [&] { Task::start(model.profile.loadPhoto(), [&](std::exception_ptr) { read = true; }); },
+      nullptr, [&] { (void)Task::start(model.profile.loadPhoto(), [&](std::exception_ptr) { read = true; }); },
       [&] { return read; });
   if (!model.profile.photo()) std::fprintf(stderr, "the profile store read no photo\n");
   report("profile store, a 12 MP photo read", readingInOneGo, reading);

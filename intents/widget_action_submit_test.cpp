@@ -39,7 +39,7 @@ protected:
   // Starts the intent and turns the clock in steps of 0.1 s until it returns; answers the steps taken.
   int performCountingSteps(Awaitable<void> work) {
     bool finished = false;
-    Task::start(std::move(work), [&](std::exception_ptr) { finished = true; });
+    (void)Task::start(std::move(work), [&](std::exception_ptr) { finished = true; });
     clock->advance(0);
     int steps = 0;
     while (!finished && steps < 100) {
@@ -91,7 +91,7 @@ TEST_F(WidgetActionSubmitTest, TheHandlersAnswerDecidesWhetherTheActionLeavesThe
 
 TEST_F(WidgetActionSubmitTest, AHandlerFilledDuringTheWaitIsUsedAtTheNextStep) {
   bool finished = false;
-  Task::start(PauseSharingIntent().perform(), [&](std::exception_ptr) { finished = true; });
+  (void)Task::start(PauseSharingIntent().perform(), [&](std::exception_ptr) { finished = true; });
   clock->advance(0);
   clock->advance(0.1);
   clock->advance(0.1);

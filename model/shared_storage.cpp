@@ -60,6 +60,11 @@ void writeSharedFile(const std::optional<std::string>& data, std::string_view fi
   }
 }
 
+void saveStoredBytes(std::string_view bytes, std::string_view key) {
+  sharedDefaults().setData(key, bytes);
+  sharedDefaults().afterWrites(scheduleWidgetReload);
+}
+
 void modifySharedData(std::string_view key,
                       const std::function<std::optional<std::string>(const std::optional<std::string>&)>& change) {
   sharedDefaults().modifyData(key, change);

@@ -62,14 +62,17 @@ std::optional<std::string> storedBytes(const Value& value) {
   }
 }
 
+// `saveStored` of a value encoded already (`storedBytes`): a large one is encoded on the
+// worker pool, and only saved on the main queue.
+void saveStoredBytes(std::string_view bytes, std::string_view key);
+
 // Made in the main queue's work, the save reaches the file on the worker pool (the suite
 // says how); the widgets are asked to reload once it has.
 template <class Value>
 void saveStored(const Value& value, std::string_view key) {
   const std::optional<std::string> bytes = storedBytes(value);
   if (!bytes) return;  // the stored value stays as it was
-  sharedDefaults().setData(key, *bytes);
-  sharedDefaults().afterWrites(scheduleWidgetReload);
+  saveStoredBytes(*bytes, key);
 }
 
 template <class Record>

@@ -80,7 +80,7 @@ void NotificationService::didReceiveNotificationRequest(const NotificationReques
   // Started on the extension's own queue whichever thread the push layer calls from. The
   // handle is not kept: nothing cancels the chat task, and the expiry does not wait for it.
   MainQueue::shared().post([request, chat = std::move(*chat), instance = fields]() mutable {
-    Task::start(communicationTask(std::move(request), std::move(chat), std::move(instance)));
+    (void)Task::start(communicationTask(std::move(request), std::move(chat), std::move(instance)));
   });
 }
 

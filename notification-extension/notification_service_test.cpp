@@ -176,7 +176,7 @@ TEST(NotificationServiceTest, AnAvatarThatTakesEightSecondsIsNone) {
     connection.waitForClientClose();
   });
   std::optional<std::optional<std::string>> avatar;
-  Task::start([](std::string url, std::optional<std::optional<std::string>>& avatar) -> Awaitable<void> {
+  (void)Task::start([](std::string url, std::optional<std::optional<std::string>>& avatar) -> Awaitable<void> {
     avatar = co_await NotificationService::fetchAvatar(url);
   }(stalling.url("/slow.png"), avatar));
   runMainQueueUntil([&] { return asked.load(); });

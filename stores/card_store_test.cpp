@@ -161,7 +161,7 @@ TEST_F(CardStoreTest, PhotosAreReadAndWrittenOffTheMainQueueAndNewerOnesWin) {
   const ImageRef taken = photo(50, 30);
   // Queued behind the read's start, so it runs while the files are read.
   bool read = false;
-  Task::start(racing.loadPhotos(), [&](std::exception_ptr) { read = true; });
+  (void)Task::start(racing.loadPhotos(), [&](std::exception_ptr) { read = true; });
   MainQueue::shared().post([&] { racing.setFront(taken); });
   runMainQueueUntil([&] { return read; });
   EXPECT_EQ(racing.front(), taken);

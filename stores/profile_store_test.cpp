@@ -207,7 +207,7 @@ TEST_F(ProfileStoreTest, AStoredPhotoIsEncodedOffTheMainQueueAndOnlyTheLatestIsW
   writeSharedFile(testing::patternBitmap(24, 24), "profile.jpg");
   // Queued behind the read's start, so it runs while the file is read.
   bool read = false;
-  Task::start(profiles.loadPhoto(), [&](std::exception_ptr) { read = true; });
+  (void)Task::start(profiles.loadPhoto(), [&](std::exception_ptr) { read = true; });
   MainQueue::shared().post([&] { profiles.setPhoto(first); });
   runMainQueueUntil([&] { return read; });
   EXPECT_EQ(profiles.photo(), first);

@@ -47,7 +47,7 @@ protected:
   std::filesystem::path seed() const { return container.path() / "Schools.json"; }
   void writeSeed(const std::string& text) const { std::ofstream(seed()) << text; }
   void refresh(SchoolDirectory& directory, ListLoader& loader, bool force = false) {
-    Task::start(directory.refresh(loader, force));
+    (void)Task::start(directory.refresh(loader, force));
     clock->advance(0);
   }
 };

@@ -4,7 +4,6 @@
 // listens and stopping on SIGINT or SIGTERM; or it runs one intent from the command line
 // (intent_command.h). Settings: see widgets_settings.h.
 
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -85,9 +84,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const WidgetsSettings& settings = std::get<WidgetsSettings>(parsed);
-  if (settings.home) setenv("QUORVEL_HOME", settings.home->c_str(), 1);
-  // Read before the main queue runs: in its work a first read would hold the page up.
-  sharedDefaults().load();
+  pointAtHome(settings);
   setSystemMajorVersion(settings.systemVersion);
   registerQuorvelIntents();
   return settings.command.empty() ? serveBoard(settings) : runIntent(settings);

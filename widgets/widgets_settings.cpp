@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/container/container.h"
 #include "platform/time/iso8601.h"
 
 namespace quorvel {
@@ -53,6 +54,10 @@ std::variant<WidgetsSettings, std::string> parseWidgetsSettings(const std::vecto
   if (!settings.command.empty() && settings.command.front() != "intent")
     return "unknown command " + settings.command.front();
   return settings;
+}
+
+void pointAtHome(const WidgetsSettings& settings) {
+  container::pointAt(settings.home.value_or(container::appGroupContainer()));
 }
 
 }  // namespace quorvel

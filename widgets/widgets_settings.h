@@ -36,4 +36,9 @@ struct WidgetsSettings {
 // The settings, or the message that says what is wrong with the command line.
 std::variant<WidgetsSettings, std::string> parseWidgetsSettings(const std::vector<std::string>& arguments);
 
+// Points the container at the settings' home, else where the environment puts it, which
+// reads the program's suites there: called before the main queue runs, whose work would
+// otherwise be the first to read them and hold the page up.
+void pointAtHome(const WidgetsSettings& settings);
+
 }  // namespace quorvel

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/container/container.h"
+#include "platform/container/testing/temporary_container.h"
+#include "platform/defaults/defaults.h"
+#include "platform/runtime/blocking_call.h"
+#include "platform/runtime/main_queue.h"
+
 namespace quorvel {
 namespace {
 
@@ -36,6 +42,27 @@ TEST(WidgetsSettingsTest, ReadsEveryOptionAndSaysWhatIsWrong) {
   EXPECT_EQ(std::get<WidgetsSettings>(intent).command,
             (std::vector<std::string>{"intent", "OpenShortcutIntent", "target=presentCard"}));
   EXPECT_EQ(std::get<std::string>(parseWidgetsSettings({"serve"})), "unknown command serve");
+}
+
+// The program's suites are read in the home it is told to use before its main queue runs,
+// so the board's work there reads them without the disk.
+TEST(WidgetsSettingsTest, TheSuitesAreReadInTheHomeBeforeTheMainQueueRuns) {
+  TemporaryContainer container;
+  const std::filesystem::path home = container.path() / "device";
+  container::pointAt(home);
+  Defaults::shared().setString("owner", "ana");
+  Defaults::standard().setString("theme", "dark");
+  container::pointAt(container.path());
+  ASSERT_EQ(Defaults::shared().string("owner"), std::nullopt);
+
+  pointAtHome(std::get<WidgetsSettings>(parseWidgetsSettings({"--home", home.string()})));
+  const std::size_t before = blockingCallsInMainQueueWork();
+  {
+    const MainQueue::WorkScope boardWork;
+    EXPECT_EQ(Defaults::shared().string("owner"), "ana");
+    EXPECT_EQ(Defaults::standard().string("theme"), "dark");
+  }
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "a suite was first read in the board's work";
 }
 
 }  // namespace

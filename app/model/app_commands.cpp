@@ -54,7 +54,7 @@ std::vector<AppCommand> AppCommands::commands() const {
                   act([](AppModel& live) { live.setCardOpen(true); })});
   // Each press starts its own refresh; none is kept or cancelled.
   list.push_back({"View", "Refresh", withCommand("r"), true, session,
-                  act([](AppModel& live) { Task::start(refreshBoth(live.shared_from_this())); })});
+                  act([](AppModel& live) { (void)Task::start(refreshBoth(live.shared_from_this())); })});
   return list;
 }
 

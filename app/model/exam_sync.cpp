@@ -84,7 +84,8 @@ Awaitable<void> AppModel::announceLater(std::weak_ptr<AppModel> weakModel, Clock
 void AppModel::reviewPendingExams() {
   toastTask.get().cancel();
   clearToast();
-  Task::start(showSheetAfter(reviewSheetDelaySeconds, AppSheet{AppSheet::ScanExams{ExamScanEntry::reviewPending}}));
+  (void)Task::start(
+      showSheetAfter(reviewSheetDelaySeconds, AppSheet{AppSheet::ScanExams{ExamScanEntry::reviewPending}}));
 }
 
 }  // namespace quorvel

@@ -112,7 +112,7 @@ TEST_F(ExamSyncTest, CountsDistinctPendingExamsThatMatchTheTimetable) {
 TEST_F(ExamSyncTest, TheAnnouncementSwitchesToExamsAndItsReviewOpensThePendingExams) {
   model->schedule.setClasses({lesson("C-1", "Maths", SubjectColor::coral)});
   model->exams.setItems({pendingExam("E-1", "M1", "Maths")});
-  Task::start(model->announceExamMatches(0.6));
+  (void)Task::start(model->announceExamMatches(0.6));
   clock->advance(0.5);
   EXPECT_FALSE(model->toast.get());
   clock->advance(0.11);
@@ -132,7 +132,7 @@ TEST_F(ExamSyncTest, TheAnnouncementSwitchesToExamsAndItsReviewOpensThePendingEx
 }
 
 TEST_F(ExamSyncTest, TheAnnouncementCountsInThePluralStaysSevenSecondsAndSaysNothingWithoutMatches) {
-  Task::start(model->announceExamMatches(0));
+  (void)Task::start(model->announceExamMatches(0));
   clock->advance(0);
   EXPECT_FALSE(model->toast.get());
   EXPECT_EQ(model->calendarMode.get(), CalendarMode::month);
@@ -140,7 +140,7 @@ TEST_F(ExamSyncTest, TheAnnouncementCountsInThePluralStaysSevenSecondsAndSaysNot
   model->schedule.setClasses(
       {lesson("C-1", "Maths", SubjectColor::coral), lesson("C-2", "Physics", SubjectColor::sky)});
   model->exams.setItems({pendingExam("E-1", "M1", "Maths"), pendingExam("E-2", "P1", "Physics")});
-  Task::start(model->announceExamMatches(3.8));
+  (void)Task::start(model->announceExamMatches(3.8));
   clock->advance(3.8);
   ASSERT_TRUE(model->toast.get());
   EXPECT_EQ(model->toast.get()->text, "We found 2 subjects of your timetable in your exam calendar.");

@@ -132,7 +132,7 @@ TEST_F(NavigationTest, AParkedScanWhoseWorkWasClearedKeepsItsChipButLosesItsBadg
 TEST_F(NavigationTest, ADelayedSheetAppearsAfterItsDelayEvenWhenItsTaskIsCancelled) {
   model->presentSheet(scanSheet);
   model->setPanelWork("scan", AppModel::PanelWork::reading);
-  Task::start(model->showSheetAfter(0.35, invite));
+  (void)Task::start(model->showSheetAfter(0.35, invite));
   clock->advance(0.3);
   EXPECT_EQ(model->sheet.get(), scanSheet);
   clock->advance(0.1);

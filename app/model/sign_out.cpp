@@ -58,7 +58,7 @@ void AppModel::signOut() {
   selectTab(AppTab::today);
   // The interface is back at onboarding at once; the backend hears of it shortly after.
   // The count goes up here, so nothing takes the account up again before the task runs.
-  Task::start(signOutBackendOf(std::make_shared<SigningOut>(*this), shared_from_this(), token));
+  (void)Task::start(signOutBackendOf(std::make_shared<SigningOut>(*this), shared_from_this(), token));
 }
 
 Awaitable<void> AppModel::signOutBackend(std::optional<std::string> token) {
@@ -125,7 +125,7 @@ void AppModel::resetLocalData() {
   UserNotificationCenter& notifications = UserNotificationCenter::current();
   notifications.removeAllPendingNotificationRequests();
   notifications.removeAllDeliveredNotifications();
-  Task::start(clearAppBadge());
+  (void)Task::start(clearAppBadge());
   if (appleCal) {
     // Exporting nothing removes what the app put into the device calendar; the export is
     // the service's own work, which the settings put back below do not change.

@@ -176,7 +176,7 @@ TEST_F(WidgetActionsTest, SignedOutItWaitsFortySleepsAndGoesOnOnceASessionStarts
   model = signedInModel(service);
   model->onboarding.setSession(false);
   std::optional<bool> answer;
-  Task::start([&]() -> Awaitable<void> {
+  (void)Task::start([&]() -> Awaitable<void> {
     answer = co_await model->performWidgetAction(WidgetAction::make(Kind::acceptMeetup, std::nullopt));
   });
   for (int step = 0; step < 39; ++step) clock->advance(0.1);
@@ -185,7 +185,7 @@ TEST_F(WidgetActionsTest, SignedOutItWaitsFortySleepsAndGoesOnOnceASessionStarts
   EXPECT_EQ(answer, false);
 
   answer.reset();
-  Task::start([&]() -> Awaitable<void> {
+  (void)Task::start([&]() -> Awaitable<void> {
     answer = co_await model->performWidgetAction(WidgetAction::make(Kind::acceptMeetup, std::nullopt));
   });
   clock->advance(0.1);

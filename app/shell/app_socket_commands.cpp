@@ -1,5 +1,6 @@
 #include "app/shell/app_socket_commands.h"
 
+#include "app/model/app_model.h"
 #include "app/shell/quorvel_window.h"
 #include "model/shared_storage.h"
 #include "platform/url/url.h"

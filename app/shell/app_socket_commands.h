@@ -8,16 +8,15 @@
 //   AppSocket socket(AppSocket::pathIn(container), appSocketCommands(weakModel, host));
 
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "app/model/app_model.h"
+#include "app/model/weak_app_model.h"
 #include "platform/openurl/app_socket.h"
 
 namespace quorvel {
 
 struct AppSocketContext {
-  std::weak_ptr<AppModel> model;
+  WeakAppModel model;
   // Whether a window of the app is shown now.
   std::function<bool()> hasWindow;
   // The host's address with its token ("http://127.0.0.1:PORT/TOKEN/").

@@ -17,7 +17,7 @@ using AppSocketCommandsTest = AppModelTest;
 TEST_F(AppSocketCommandsTest, TakesOwnLinksActivatesOnlyAShownWindowAndTellsTheHost) {
   bool windowShown = false;
   const AppSocket::Handler answer =
-      appSocketCommands({.model = model,
+      appSocketCommands({.model = WeakAppModel(*model),
                          .hasWindow = [&] { return windowShown; },
                          .hostAddress = [] { return std::string("http://127.0.0.1:1/T/"); }});
   model->onboarding.setSession(true);

@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "platform/qr/qr_code.h"
 #include "platform/ui/view/memory_images.h"
 #include "platform/ui/view/view_context.h"
@@ -22,12 +24,14 @@ constexpr int qrPixelsPerModule = 8;
 constexpr double qrShownSide = 112;
 
 struct Panel {
-  AppModel* model;
+  WeakAppModel model;
   State<bool> copied;
   PageCommands commands;
   std::function<void(const std::string&)> openURL;
 
-  void close() const { model->getAppOpen.set(false); }
+  void close() const {
+    if (const std::shared_ptr<AppModel> owner = model.lock()) owner->getAppOpen.set(false);
+  }
 };
 
 View header(const Panel& panel) {
@@ -135,7 +139,7 @@ ImageRef getAppQRImage(const std::string& text) {
 
 View MacGetAppPanel() {
   return Component([](ViewContext& context) {
-    const Panel panel{.model = &appModel(context),
+    const Panel panel{.model = WeakAppModel(appModel(context)),
                       .copied = context.state("copied", false),
                       .commands = context.pageCommands(),
                       .openURL = context.environment().openURL};

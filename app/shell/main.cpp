@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/app_socket_commands.h"
 #include "app/shell/desktop_entry.h"
@@ -153,7 +154,7 @@ int main(int argc, char** argv) {
       [&delegate](const std::string& token) { delegate.didRegisterForRemoteNotifications(deviceTokenHex(token)); });
   // One app per home: links, intents and the widget program reach it through this socket.
   AppSocket appSocket(AppSocket::pathIn(container::appGroupContainer()),
-                      appSocketCommands({.model = model,
+                      appSocketCommands({.model = WeakAppModel(*model),
                                          .hasWindow = [&host] { return host.hasConnectedPage(); },
                                          .hostAddress = [&host] { return host.address(); }}));
   try {

@@ -143,7 +143,7 @@ void MenuBarItem::install() {
 
 void MenuBarItem::menuBarObserveActions(AppModel& appModel) {
   assertOnMainQueue();
-  model = appModel.weak_from_this();
+  model = WeakAppModel(appModel);
   if (started) return;
   started = true;
   install();

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "app/model/weak_app_model.h"
 #include "platform/bundle/plug_in.h"
 #include "platform/foundation/json.h"
 
@@ -52,7 +53,7 @@ public:
 
 private:
   bool started = false;
-  std::weak_ptr<AppModel> model;
+  WeakAppModel model;
   std::unique_ptr<PlugInObject> bridge;
 };
 

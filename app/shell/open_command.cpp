@@ -1,6 +1,6 @@
 #include "app/shell/open_command.h"
 
-#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -27,11 +27,12 @@ int refuse(std::string_view problem) {
 
 int runOpenCommand(const std::vector<std::string>& arguments) {
   std::optional<std::string> link;
+  std::optional<std::filesystem::path> home;
   std::optional<PinnedClock> pinnedClock;
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     const std::string& argument = arguments[index];
     if (argument == "--home" && index + 1 < arguments.size()) {
-      setenv("QUORVEL_HOME", arguments[++index].c_str(), 1);
+      home = arguments[++index];
     } else if (argument == "--now" && index + 1 < arguments.size()) {
       const std::optional<Date> now = iso8601::parsePlain(arguments[++index]);
       if (!now) return refuse("--now needs an ISO 8601 instant");
@@ -43,6 +44,7 @@ int runOpenCommand(const std::vector<std::string>& arguments) {
     }
   }
   if (!link) return refuse(usage);
+  if (home) container::pointAt(*home);
   const std::optional<Url> url = Url::parse(*link);
   if (!url || url->scheme() != "quorvel" || !link->starts_with(schemePrefix))
     return refuse("\"" + *link + "\" is not a quorvel:// link");

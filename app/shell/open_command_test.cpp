@@ -12,7 +12,9 @@
 #include "platform/container/container.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/openurl/app_socket.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/main_queue.h"
 #include "platform/runtime/testing/run_task.h"
 #include "services/widgetbridge/pending_route.h"
 
@@ -58,6 +60,43 @@ TEST_F(OpenCommandTest, ARunningAppGetsTheLinkOverItsSocket) {
   EXPECT_EQ(status.get(), 0);
   EXPECT_EQ(received, std::vector<std::string>{"open quorvel://exams"});
   EXPECT_EQ(takePendingRoute(), std::nullopt);
+}
+
+// The home the command names is the one the link goes to: its app, else its pending route.
+// The suites are read there as the command starts, before any main queue's work could be
+// the first to.
+TEST_F(OpenCommandTest, TheLinkGoesToTheHomeTheCommandNames) {
+  const std::filesystem::path home = container.path() / "device";
+  std::filesystem::create_directories(home);
+  {
+    std::vector<std::string> received;
+    AppSocket socket(AppSocket::pathIn(home), [&](std::string line) -> Awaitable<std::string> {
+      received.push_back(line);
+      co_return "opened";
+    });
+    socket.start();
+    std::future<int> status =
+        std::async(std::launch::async, [&] { return runOpenCommand({"--home", home.string(), "quorvel://exams"}); });
+    runMainQueueUntil([&] { return status.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    EXPECT_EQ(status.get(), 0);
+    EXPECT_EQ(received, std::vector<std::string>{"open quorvel://exams"});
+  }
+  const std::size_t before = blockingCallsInMainQueueWork();
+  {
+    const MainQueue::WorkScope pageWork;
+    EXPECT_EQ(sharedDefaults().filePath().rfind(home.string(), 0), 0u) << sharedDefaults().filePath();
+    EXPECT_EQ(sharedDefaults().string("anything"), std::nullopt);
+  }
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "the suite was first read in the page's work";
+
+  const std::filesystem::path other = container.path() / "other";
+  EXPECT_EQ(runOpenCommand({"--home", other.string(), "quorvel://friend/ABCDE23456"}), 0);
+  EXPECT_EQ(takePendingRoute(), "friend/ABCDE23456");
+  ASSERT_EQ(runOpenCommand({"--home", other.string(), "quorvel://today"}), 0);
+  container::pointAt(home);
+  EXPECT_EQ(takePendingRoute(), std::nullopt) << "the route waits in another home";
+  container::pointAt(other);
+  EXPECT_EQ(takePendingRoute(), "today");
 }
 
 TEST_F(OpenCommandTest, TheDesktopEntryHandsTheSchemeToThisProgramAndKeepsOtherDefaults) {

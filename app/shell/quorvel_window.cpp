@@ -1,6 +1,7 @@
 #include "app/shell/quorvel_window.h"
 
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "app/shell/app_command_menus.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/root_view.h"
@@ -43,7 +44,7 @@ void installHandlers(const std::weak_ptr<AppModel>& weakModel) {
 // What widgets and intents left for the app while it was away (a route, actions), read from
 // the suite as the widget program wrote it, then taken and performed one by one.
 void takeWhatWidgetsLeft(const std::weak_ptr<AppModel>& weakModel) {
-  Task::start([weakModel]() -> Awaitable<void> {
+  WeakAppModel(weakModel).start([weakModel]() -> Awaitable<void> {
     co_await sharedDefaults().reread();
     std::shared_ptr<AppModel> model = weakModel.lock();
     if (!model) co_return;
@@ -59,7 +60,7 @@ void takeWhatWidgetsLeft(const std::weak_ptr<AppModel>& weakModel) {
 
 void sceneBecameActive(const std::weak_ptr<AppModel>& weakModel) {
   takeWhatWidgetsLeft(weakModel);
-  Task::start(refreshComebackNudge());
+  (void)Task::start(refreshComebackNudge());
 }
 
 void handleDeviceToken(const std::weak_ptr<AppModel>& weakModel, const std::string& tokenHex) {
@@ -68,7 +69,7 @@ void handleDeviceToken(const std::weak_ptr<AppModel>& weakModel, const std::stri
   model->pushToken.set(tokenHex);
   // Without a session the model registers the stored token when one starts.
   if (!model->isSignedIn()) return;
-  Task::start([weakModel, tokenHex]() -> Awaitable<void> {
+  WeakAppModel(weakModel).start([weakModel, tokenHex]() -> Awaitable<void> {
     if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->registerPushToken(tokenHex);
   });
 }

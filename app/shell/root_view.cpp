@@ -1,6 +1,7 @@
 #include "app/shell/root_view.h"
 
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/menu_bar_item.h"
 #include "app/shell/root_tasks.h"
@@ -109,7 +110,8 @@ View RootView() {
                         })
         .onChange<ScenePhase>(context.environment().scenePhase,
                               [weakModel](const ScenePhase&, const ScenePhase& now) {
-                                if (now == ScenePhase::active) Task::start(refreshOnActivation(weakModel));
+                                if (now == ScenePhase::active)
+                                  WeakAppModel(weakModel).start(refreshOnActivation(weakModel));
                               })
         .task(BadgeKey::of(model).id(), badgeTask(weakModel));
     // The reminder key is made from a year of classes and plans, so it is kept until one of them changes.

@@ -2,12 +2,13 @@
 // data, drawn by headless Chromium the way schools, apps and societies print them,
 // each PNG with its truth (the fields the readers should give) beside it in JSON.
 //
-//   node bench/reader_set/generate.mjs OUTPUT_FOLDER [SEED [TIMETABLES]]
+//   node bench/reader_set/generate.mjs OUTPUT_FOLDER [SEEDS_JSON]
+//
+// SEEDS_JSON, shaped as seeds.json beside this file, draws a set of other pages to
+// tune on (`reader_bench --reader_set=OUTPUT_FOLDER` reads it).
 //
 // Two parts come from two seeds: one to tune the readers on, one kept aside to
-// measure them on. With a SEED, only a tuning part is drawn from it, with TIMETABLES
-// timetable pages when given: new pages to tune on, never the kept-aside ones. The
-// phone photos of the pages are made by reader_set_photos.
+// measure them on. The phone photos of the pages are made by reader_set_photos.
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { createRequire } from 'node:module';
@@ -17,14 +18,9 @@ import { languages } from './languages.mjs';
 const here = dirname(fileURLToPath(import.meta.url));
 // playwright-core is the page's pinned package (web/package-lock.json).
 const { chromium } = createRequire(join(here, '../../web/package.json'))('playwright-core');
-const seeds = JSON.parse(readFileSync(join(here, 'seeds.json'), 'utf8'));
+const seeds = JSON.parse(readFileSync(process.argv[3] ?? join(here, 'seeds.json'), 'utf8'));
 const output = process.argv[2];
-if (!output) throw new Error('usage: generate.mjs OUTPUT_FOLDER [SEED [TIMETABLES]]');
-const otherSeed = process.argv[3] === undefined ? undefined : Number(process.argv[3]);
-if (otherSeed !== undefined && !Number.isInteger(otherSeed)) throw new Error(`not a seed: ${process.argv[3]}`);
-if (process.argv[4] !== undefined) seeds.pages.timetable = Number(process.argv[4]);
-const parts = otherSeed === undefined ? [['tuning', seeds.tuning], ['kept-aside', seeds.keptAside]]
-  : [['tuning', otherSeed]];
+if (!output) throw new Error('usage: generate.mjs OUTPUT_FOLDER [SEEDS_JSON]');
 
 function randomOf(seed) {
   let state = seed >>> 0;
@@ -333,7 +329,7 @@ const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', hea
   args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--font-render-hinting=none'] });
 const page = await browser.newPage({ viewport: { width: 1500, height: 1000 } });
 const manifest = [];
-for (const [part, seed] of parts) {
+for (const [part, seed] of [['tuning', seeds.tuning], ['kept-aside', seeds.keptAside]]) {
   rmSync(join(output, part), { recursive: true, force: true });
   mkdirSync(join(output, part), { recursive: true });
   for (const [reader, make] of Object.entries(readers)) {

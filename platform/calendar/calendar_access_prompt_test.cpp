@@ -31,7 +31,7 @@ TEST(CalendarAccessPromptTest, ShowsWhileARequestWaitsAndItsButtonsAnswerIt) {
     EXPECT_FALSE(page.shows(promptTitle));
 
     bool finished = false;
-    Task::start(store.requestFullAccessToEvents(), [&](std::exception_ptr) { finished = true; });
+    (void)Task::start(store.requestFullAccessToEvents(), [&](std::exception_ptr) { finished = true; });
     runMainQueueUntil([&] { return store.isAskingForAccess(); });
     page.settle();
     EXPECT_TRUE(page.shows(promptTitle));

@@ -83,7 +83,7 @@ TEST_F(EventStoreDeathTest, ChangesOfTheMainQueuesWorkAreWrittenOnTheWorkerPoolA
       const MainQueue::WorkScope pageWork;
       store.save(
           {.calendarIdentifier = "uni", .title = "Algebra", .start = at(2025, 3, 17, 9), .end = at(2025, 3, 17, 10)});
-      Task::start(storeResult(store.commit(), committed));
+      (void)Task::start(storeResult(store.commit(), committed));
       store.setAuthorizationStatus(EventAuthorizationStatus::fullAccess);
     }
     const auto written = [&] {
@@ -125,15 +125,15 @@ TEST_F(EventStoreTest, InTheMainQueuesWorkTheFilesAreReadAndWrittenOnTheWorkerPo
   const std::size_t before = blockingCallsInMainQueueWork();
   {
     const MainQueue::WorkScope pageWork;
-    Task::start(storeResult(store.saveCalendar("Lectures", Color::hex(0x3366CC)), made));
+    (void)Task::start(storeResult(store.saveCalendar("Lectures", Color::hex(0x3366CC)), made));
     store.save({.calendarIdentifier = "Lectures",
                 .title = "Algebra",
                 .start = at(2025, 3, 17, 9),
                 .end = at(2025, 3, 17, 10)});
-    Task::start(storeResult(store.commit(), committed));
-    Task::start(storeResult(store.events(at(2025, 3, 1), at(2025, 4, 1), {"Lectures"}), lectures));
-    Task::start(storeResult(store.events(at(2025, 3, 1), at(2025, 4, 1), {"uni"}), uni));
-    Task::start(storeResult(store.calendars(), calendars));
+    (void)Task::start(storeResult(store.commit(), committed));
+    (void)Task::start(storeResult(store.events(at(2025, 3, 1), at(2025, 4, 1), {"Lectures"}), lectures));
+    (void)Task::start(storeResult(store.events(at(2025, 3, 1), at(2025, 4, 1), {"uni"}), uni));
+    (void)Task::start(storeResult(store.calendars(), calendars));
     store.setAuthorizationStatus(EventAuthorizationStatus::fullAccess);
   }
   EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "read or written in the main queue's own work";
@@ -448,7 +448,7 @@ TEST_F(EventStoreTest, KeepsTheAccessAnswerAndAsksOnlyWhileUndecided) {
     EventStore store(root, accessFile);
     EXPECT_EQ(store.authorizationStatus(), EventAuthorizationStatus::notDetermined);
     bool finished = false;
-    Task::start(store.requestFullAccessToEvents(), [&](std::exception_ptr) { finished = true; });
+    (void)Task::start(store.requestFullAccessToEvents(), [&](std::exception_ptr) { finished = true; });
     runMainQueueUntil([&] { return store.isAskingForAccess(); });
     EXPECT_FALSE(finished);
     store.answerAccessPrompt(true);

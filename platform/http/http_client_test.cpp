@@ -151,7 +151,7 @@ TEST(HttpClientTest, ARequestWithoutAReplyInTimeFailsAsTimedOut) {
   });
   HttpClient client;
   Outcome outcome;
-  Task::start(sendRecordingOutcome(client, timingOut(get(server.url("/slow")), 8), outcome));
+  (void)Task::start(sendRecordingOutcome(client, timingOut(get(server.url("/slow")), 8), outcome));
   runMainQueueUntil([&] { return requestArrived.load(); });
   clock->advance(7.9);
   MainQueue::shared().runReady();

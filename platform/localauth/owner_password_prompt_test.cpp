@@ -13,7 +13,7 @@ using Answer = std::optional<std::optional<std::string>>;
 
 // Asks in a task of its own and keeps what the prompt answered.
 void ask(OwnerPasswordPrompt& prompt, AuthRequest request, Answer& answer) {
-  Task::start([&prompt, request, &answer]() -> Awaitable<void> {
+  (void)Task::start([&prompt, request, &answer]() -> Awaitable<void> {
     std::optional<std::string> typed = co_await prompt.ask(request);
     answer = typed;
   });

@@ -80,7 +80,7 @@ TEST_F(NotificationOverlayTest, ABannerHidesByItselfAndOffersTheAppsSettings) {
 TEST_F(NotificationOverlayTest, ThePermissionPromptAsksAndTheAnswerIsKept) {
   center.setAuthorizationStatus(AuthorizationStatus::notDetermined);
   std::optional<bool> granted;
-  Task::start([](UserNotificationCenter& center, std::optional<bool>& granted) -> Awaitable<void> {
+  (void)Task::start([](UserNotificationCenter& center, std::optional<bool>& granted) -> Awaitable<void> {
     granted = co_await center.requestAuthorization();
   }(center, granted));
   clock->advance(0);

@@ -51,7 +51,7 @@ protected:
   void add(UserNotificationCenter& center, NotificationRequest request) {
     std::exception_ptr failure;
     bool finished = false;
-    Task::start(center.add(std::move(request)), [&](std::exception_ptr error) {
+    (void)Task::start(center.add(std::move(request)), [&](std::exception_ptr error) {
       failure = error;
       finished = true;
     });

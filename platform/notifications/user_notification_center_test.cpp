@@ -192,7 +192,7 @@ TEST_F(NotificationTest, TheBadgeIsNeverNegative) {
 TEST_F(NotificationTest, AskingForPermissionWaitsForTheAnswerOnce) {
   UserNotificationCenter center(storeFile());
   std::optional<bool> granted;
-  Task::start([](UserNotificationCenter& center, std::optional<bool>& granted) -> Awaitable<void> {
+  (void)Task::start([](UserNotificationCenter& center, std::optional<bool>& granted) -> Awaitable<void> {
     granted = co_await center.requestAuthorization();
   }(center, granted));
   clock->advance(0);
@@ -206,7 +206,7 @@ TEST_F(NotificationTest, AskingForPermissionWaitsForTheAnswerOnce) {
 
   // Once answered, a new request answers at once without a prompt.
   granted.reset();
-  Task::start([](UserNotificationCenter& center, std::optional<bool>& granted) -> Awaitable<void> {
+  (void)Task::start([](UserNotificationCenter& center, std::optional<bool>& granted) -> Awaitable<void> {
     granted = co_await center.requestAuthorization();
   }(center, granted));
   clock->advance(0);

@@ -74,7 +74,8 @@ TEST(BestEffortTest, GivesTheValueOrNothingAndPassesCancellationsOn) {
     for (auto record : {recordBestEffort, recordBestEffortVoid}) {
       ScopedManualClock clock;
       Outcome outcome;
-      Task::start(record(failWith(failure.thrown), outcome), [&](std::exception_ptr error) { outcome.error = error; });
+      (void)Task::start(record(failWith(failure.thrown), outcome),
+                        [&](std::exception_ptr error) { outcome.error = error; });
       clock->advance(0);
       EXPECT_EQ(outcome.reached, !failure.cancelled) << failure.what;
       EXPECT_EQ(isCancellation(outcome.error), failure.cancelled) << failure.what;
@@ -82,8 +83,8 @@ TEST(BestEffortTest, GivesTheValueOrNothingAndPassesCancellationsOn) {
     }
     ScopedManualClock clock;
     Outcome outcome;
-    Task::start(recordSucceeded(failWith(failure.thrown), outcome),
-                [&](std::exception_ptr error) { outcome.error = error; });
+    (void)Task::start(recordSucceeded(failWith(failure.thrown), outcome),
+                      [&](std::exception_ptr error) { outcome.error = error; });
     clock->advance(0);
     EXPECT_EQ(outcome.reached, !failure.cancelled) << "succeeded, " << failure.what;
     EXPECT_EQ(isCancellation(outcome.error), failure.cancelled) << "succeeded, " << failure.what;
@@ -94,13 +95,13 @@ TEST(BestEffortTest, GivesTheValueOrNothingAndPassesCancellationsOn) {
 TEST(BestEffortTest, AnswersWithTheValueOfWorkThatSucceeds) {
   ScopedManualClock clock;
   Outcome outcome;
-  Task::start(recordBestEffort(answerAfter(1, 42), outcome));
+  (void)Task::start(recordBestEffort(answerAfter(1, 42), outcome));
   clock->advance(1);
   EXPECT_TRUE(outcome.reached);
   EXPECT_EQ(outcome.value, 42);
 
   Outcome done;
-  Task::start(recordSucceeded(answerAfter(1, 42), done));
+  (void)Task::start(recordSucceeded(answerAfter(1, 42), done));
   clock->advance(1);
   EXPECT_EQ(done.value, 1) << "succeeded";
 }

@@ -29,7 +29,7 @@ Awaitable<void> keep(Awaitable<Result> work, std::optional<Result>& result) {
 TEST(BothTest, RunsTheTwoAtOnceAndGivesBothResults) {
   ScopedManualClock clock;
   std::optional<std::pair<int, std::string>> result;
-  Task::start(keep(both(after(3, 7), after(1, std::string("plan"))), result));
+  (void)Task::start(keep(both(after(3, 7), after(1, std::string("plan"))), result));
   clock->advance(2);
   EXPECT_FALSE(result);
   // Run one after the other they would take four seconds.
@@ -43,7 +43,8 @@ TEST(BothTest, AFailureCancelsTheOtherAndIsThrown) {
   ScopedManualClock clock;
   std::optional<std::pair<int, int>> result;
   std::exception_ptr error;
-  Task::start(keep(both(failAfter(1), after(10, 2)), result), [&](std::exception_ptr failure) { error = failure; });
+  (void)Task::start(keep(both(failAfter(1), after(10, 2)), result),
+                    [&](std::exception_ptr failure) { error = failure; });
   clock->advance(1);
   ASSERT_TRUE(error);
   EXPECT_FALSE(isCancellation(error));
@@ -57,7 +58,8 @@ TEST(BothTest, AFailureCancelsTheOtherAndIsThrown) {
 
   // The same when the failing one is second.
   error = nullptr;
-  Task::start(keep(both(after(10, 2), failAfter(1)), result), [&](std::exception_ptr failure) { error = failure; });
+  (void)Task::start(keep(both(after(10, 2), failAfter(1)), result),
+                    [&](std::exception_ptr failure) { error = failure; });
   clock->advance(1);
   ASSERT_TRUE(error);
   EXPECT_THROW(std::rethrow_exception(error), std::runtime_error);

@@ -8,6 +8,9 @@
 //
 // Work made by a closure that someone else owns (a view's `.task`, a button's action)
 // starts from the closure itself, so the closure lives as long as the work does.
+//
+// Work belongs to an owner that keeps its handle or a `TaskSet` (task_set.h); a task let
+// run on its own is written `(void)Task::start(...)`, so each is a choice one search finds.
 
 #include <exception>
 #include <functional>
@@ -42,10 +45,10 @@ public:
 
   // Starts `work` on the main queue. `onFinish`, when given, runs on the main queue with
   // the error the work ended with (a cancellation included), or nullptr on success.
-  static Task start(Awaitable<void> work, Completion onFinish = {});
+  [[nodiscard]] static Task start(Awaitable<void> work, Completion onFinish = {});
   // Calls `makeWork` and keeps it alive until the work it made ends: a lambda coroutine
   // reads its captures from the closure after each await.
-  static Task start(std::function<Awaitable<void>()> makeWork, Completion onFinish = {});
+  [[nodiscard]] static Task start(std::function<Awaitable<void>()> makeWork, Completion onFinish = {});
 
   void cancel() const;
   bool isCancelled() const;

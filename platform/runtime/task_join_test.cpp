@@ -51,7 +51,7 @@ TEST(TaskJoinTest, AFailedOrCancelledPredecessorDoesNotHoldBackTheNext) {
   const Task cancelled = queue.last;
   queue.enqueue(1, "c", log);
   std::exception_ptr thirdError;
-  Task::start(queuedWrite(queue.last, 0, "d", log), [&](std::exception_ptr error) { thirdError = error; });
+  (void)Task::start(queuedWrite(queue.last, 0, "d", log), [&](std::exception_ptr error) { thirdError = error; });
   cancelled.cancel();
   clock->advance(1);
   EXPECT_TRUE(failing.isFinished());
@@ -64,13 +64,13 @@ TEST(TaskJoinTest, AFailedOrCancelledPredecessorDoesNotHoldBackTheNext) {
 TEST(TaskJoinTest, AnEmptyOrFinishedTaskResumesAtOnce) {
   ScopedManualClock clock;
   std::string log;
-  Task::start(queuedWrite(Task(), 0, "a", log));
+  (void)Task::start(queuedWrite(Task(), 0, "a", log));
   clock->advance(0);
   EXPECT_EQ(log, "a");
   const Task finished = Task::start(queuedWrite(Task(), 0, "b", log));
   clock->advance(0);
   ASSERT_TRUE(finished.isFinished());
-  Task::start(queuedWrite(finished, 0, "c", log));
+  (void)Task::start(queuedWrite(finished, 0, "c", log));
   clock->advance(0);
   EXPECT_EQ(log, "abc");
 }

@@ -64,7 +64,7 @@ TEST(TaskTest, WorkStartedFromAClosureKeepsTheClosureUntilItEnds) {
       co_await Clock::shared().sleep(1);
       read = captured;
     };
-    Task::start(makeWork);
+    (void)Task::start(makeWork);
   }
   clock->advance(1);
   EXPECT_EQ(read, expected);
@@ -78,7 +78,7 @@ Awaitable<void> failWith(std::string message) {
 TEST(TaskTest, AnErrorReachesTheCompletionUnchanged) {
   ScopedManualClock clock;
   std::exception_ptr error;
-  Task::start(failWith("could not sync"), [&](std::exception_ptr e) { error = e; });
+  (void)Task::start(failWith("could not sync"), [&](std::exception_ptr e) { error = e; });
   clock->advance(0);
   ASSERT_TRUE(error);
   EXPECT_FALSE(isCancellation(error));

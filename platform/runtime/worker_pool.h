@@ -5,8 +5,8 @@
 //   std::function<cv::Mat()> preparation = [image] { return prepare(image); };
 //   cv::Mat prepared = co_await WorkerPool::shared().run(std::move(preparation));
 //
-// The closure is a named local: a capturing lambda written inside the co_await
-// expression is destroyed twice by g++ 12 (scripts/check-coroutine-captures).
+// The closure is a named local: g++ 12 destroys the temporaries of a co_await expression twice.
+// (scripts/check-coroutine-captures refuses a capturing lambda written inside one.)
 
 #include <atomic>
 #include <condition_variable>

@@ -26,8 +26,8 @@ TEST(WorkerPoolTest, WorksOffTheMainThreadAndResumesOnIt) {
   bool workedElsewhere = false;
   bool resumedOnMain = false;
   int result = 0;
-  Task::start(computeOnWorker(workedElsewhere, resumedOnMain, result),
-              [](std::exception_ptr) { MainQueue::shared().stop(); });
+  (void)Task::start(computeOnWorker(workedElsewhere, resumedOnMain, result),
+                    [](std::exception_ptr) { MainQueue::shared().stop(); });
   MainQueue::shared().run();
   EXPECT_TRUE(workedElsewhere);
   EXPECT_TRUE(resumedOnMain);
@@ -41,7 +41,7 @@ Awaitable<void> failOnWorker() {
 TEST(WorkerPoolTest, AnExceptionComesBackToTheMainQueue) {
   std::exception_ptr error;
   bool onMain = false;
-  Task::start(failOnWorker(), [&](std::exception_ptr e) {
+  (void)Task::start(failOnWorker(), [&](std::exception_ptr e) {
     error = e;
     onMain = MainQueue::shared().isCurrentThread();
     MainQueue::shared().stop();

@@ -125,7 +125,7 @@ TEST(WebSocketConnectionTest, AHandshakeThatNeverCompletesTimesOut) {
     connection.waitForClientClose();
   });
   Outcome outcome;
-  Task::start(connectAndReceive(server.url("/", "ws"), 5, outcome));
+  (void)Task::start(connectAndReceive(server.url("/", "ws"), 5, outcome));
   runMainQueueUntil([&] { return connected.load(); });
   clock->advance(5);
   runMainQueueUntil([&] { return outcome.finished; });

@@ -47,7 +47,7 @@ Awaitable<void> prepareAndRead(CalendarScreenParts parts, WeakAppModel model, Im
   std::exception_ptr error;
   try {
     // A named closure: g++ 12 destroys the temporaries of a co_await expression twice.
-    std::function<void()> onUploaded = [phase = parts.readingPhase] { Task::start(markReading(phase)); };
+    std::function<void()> onUploaded = [phase = parts.readingPhase] { (void)Task::start(markReading(phase)); };
     std::vector<ScanEventRow> events = co_await readEventPage(*owner, *page, std::move(onUploaded));
     if (events.size() == 1) {
       parts.readingFound.set(events.front());

@@ -103,7 +103,7 @@ Awaitable<void> readPicture(EventPictureSheetState sheet) {
   std::exception_ptr error;
   try {
     // A named closure: g++ 12 destroys the temporaries of a co_await expression twice.
-    std::function<void()> onUploaded = [step = sheet.step] { Task::start(markUploaded(step)); };
+    std::function<void()> onUploaded = [step = sheet.step] { (void)Task::start(markUploaded(step)); };
     std::vector<ScanEventRow> found = co_await readEventPage(*owner, *page, std::move(onUploaded));
     sheet.events.set(std::move(found));
     withAnimation(Animation::spring(0.5, 0.85), [&] { sheet.step.set(EventScanPhase::found); });

@@ -156,7 +156,7 @@ TEST_F(PhotoInputTest, ALargePhotoIsPreparedWhileTheMainQueueGoesOn) {
   std::optional<PickedPicture> read;
   std::thread::id resumedOn;
   bool readWhenAnswered = true;
-  Task::start(readAndNote({.name = "large.jpg", .path = path.string()}, read, resumedOn));
+  (void)Task::start(readAndNote({.name = "large.jpg", .path = path.string()}, read, resumedOn));
   // Queued behind the reading: were the photo prepared in the reading's own turn, it
   // would be there before this runs.
   MainQueue::shared().post([&] { readWhenAnswered = read.has_value(); });

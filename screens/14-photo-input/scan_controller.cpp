@@ -76,7 +76,7 @@ Awaitable<ScanResponse> SupabaseScheduleScanner::scan(ImageRef photo, std::funct
   std::optional<std::string> jpeg = co_await WorkerPool::shared().run(std::move(encoding));
   if (!jpeg) throw ScanFailure(ScanFailureCase::unreadable);
   // The notice comes from the network layer; the step is reported by a task of its own.
-  std::function<void()> onUploaded = [progress] { Task::start(reportReading(progress)); };
+  std::function<void()> onUploaded = [progress] { (void)Task::start(reportReading(progress)); };
   co_return co_await auth.scanSchedule(std::move(*jpeg), std::move(onUploaded));
 }
 

@@ -41,8 +41,8 @@ protected:
     bool begun = false;
     // Decoded here, outside the main queue's work, as the photo input does on the worker pool.
     ImageRef photo = Image::decode(::quorvel::testing::patternBitmap(4000, 3000));
-    Task::start(scanOnce(controller, std::move(photo), *model, result, begun),
-                [this](std::exception_ptr) { done = true; });
+    (void)Task::start(scanOnce(controller, std::move(photo), *model, result, begun),
+                      [this](std::exception_ptr) { done = true; });
     runMainQueueUntil([&] { return begun; });
   }
   static Awaitable<void> scanOnce(std::shared_ptr<ScanController> scanner, ImageRef photo, AppModel& on,

@@ -41,7 +41,7 @@ void TextRegions::analyze(const ImageRef& picture) {
   boxes.set({});
   if (!picture) return;
   // Never cancelled: a detection runs to its end and the identity check drops a stale result.
-  Task::start(detect(weak_from_this(), picture));
+  (void)Task::start(detect(weak_from_this(), picture));
 }
 
 }  // namespace quorvel

@@ -39,8 +39,8 @@ protected:
     std::optional<std::optional<std::vector<Exam>>> result;
     bool done = false;
     std::vector<ExamPage> pages{ExamPage{.id = "one", .jpeg = "jpeg one"}, ExamPage{.id = "two", .jpeg = "jpeg two"}};
-    Task::start(storeResult(controller->scan(std::move(pages), *model), result),
-                [&](std::exception_ptr) { done = true; });
+    (void)Task::start(storeResult(controller->scan(std::move(pages), *model), result),
+                      [&](std::exception_ptr) { done = true; });
     runMainQueueUntil([&] {
       advanceClockAlongRealTime(0.1);
       return done;

@@ -251,7 +251,7 @@ void FriendsScreenParts::applyRoute(const FriendsRoute& next) const {
   }
   if (next.scrollToSharing) {
     mode.set(Mode::friends);
-    Task::start(scrollToSharingLater(scroll));
+    (void)Task::start(scrollToSharingLater(scroll));
     applied = true;
   }
   if (applied) model->friendsRoute.set(FriendsRoute{.mode = next.mode, .day = next.day});

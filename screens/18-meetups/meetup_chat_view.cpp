@@ -329,7 +329,7 @@ View MeetupChatView(Meetup meetup) {
                     scroll(std::string(bottomTarget), ScrollAnchor::bottom, true);
                   })
         .onChange(chat.focused.get(), [scroll](const bool&, const bool& focused) {
-          if (focused) Task::start(scrollAfterFocus(scroll));
+          if (focused) (void)Task::start(scrollAfterFocus(scroll));
         });
     reportSheet(list, chat.report);
     return list;

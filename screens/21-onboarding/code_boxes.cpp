@@ -68,7 +68,7 @@ View CodeBoxes::body() const {
           const std::string cleaned = numericPrefix(now, boxCount);
           if (cleaned != now) code.set(cleaned);
           if (text::graphemeCount(cleaned) != boxCount) return;
-          Task::start([onComplete]() -> Awaitable<void> {
+          (void)Task::start([onComplete]() -> Awaitable<void> {
             // A cut-short wait still completes, as the code is already whole.
             co_await pause(completionDelay);
             if (onComplete) onComplete();

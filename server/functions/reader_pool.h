@@ -27,8 +27,7 @@ public:
   ReaderPool& operator=(const ReaderPool&) = delete;
 
   // `work` runs on a worker thread; what it refers to must outlive the await.
-  // Plain handlers rather than a coroutine on the pool: g++ 12 destroys the
-  // captures of a lambda coroutine twice.
+  // Plain handlers rather than a coroutine on the pool: g++ 12 destroys the temporaries of a co_await expression twice.
   using HandedIn = std::chrono::steady_clock::time_point;
 
   template <typename Work>

@@ -58,6 +58,71 @@ double brightnessAlong(const cv::Mat& gray, const std::vector<cv::Point>& quad, 
   return shades[shades.size() / 2];
 }
 
+// Where the line through `a` and `b` meets the line through `c` and `d`; none when they
+// run within a few degrees of each other, as no two sides of a sheet do.
+std::optional<cv::Point2f> crossing(cv::Point2f a, cv::Point2f b, cv::Point2f c, cv::Point2f d) {
+  cv::Point2f along = b - a, other = d - c;
+  double across = double(along.x) * other.y - double(along.y) * other.x;
+  if (std::abs(across) < 0.2 * length(a, b) * length(c, d)) return std::nullopt;
+  double share = (double(c.x - a.x) * other.y - double(c.y - a.y) * other.x) / across;
+  return a + along * float(share);
+}
+
+// The four corners of a sheet whose outline the picture's edge cuts: the outline's
+// sides that run along or across the picture's edge are the cut, and each corner the
+// cut took lies where the sheet's sides beside it meet, beyond the picture. None when
+// the outline is no four-sided sheet cut that way.
+std::optional<std::vector<cv::Point>> cornersBeyondThePicture(const std::vector<cv::Point>& outline, cv::Size picture) {
+  // A point this near the picture's edge lies on it: the outline runs a line's width inside.
+  int near = std::max(4, std::max(picture.width, picture.height) / 100);
+  auto onEdge = [&](cv::Point point) {
+    return point.x <= near || point.y <= near || point.x >= picture.width - 1 - near ||
+           point.y >= picture.height - 1 - near;
+  };
+  std::size_t count = outline.size();
+  std::vector<std::pair<cv::Point2f, cv::Point2f>> sides;
+  bool cut = false;
+  for (std::size_t at = 0; at < count; ++at) {
+    cv::Point from = outline[at], to = outline[(at + 1) % count];
+    if (onEdge(from) && onEdge(to)) {
+      cut = true;
+      continue;
+    }
+    sides.emplace_back(cv::Point2f(from), cv::Point2f(to));
+  }
+  if (!cut || sides.size() != 4) return std::nullopt;
+  std::vector<cv::Point> corners;
+  for (std::size_t at = 0; at < 4; ++at) {
+    const auto& [a, b] = sides[at];
+    const auto& [c, d] = sides[(at + 1) % 4];
+    std::optional<cv::Point2f> corner = crossing(a, b, c, d);
+    // A corner farther beyond the picture than half its size belongs to sides that
+    // only nearly meet: no sheet's.
+    if (!corner || corner->x < -picture.width / 2.0f || corner->y < -picture.height / 2.0f ||
+        corner->x > picture.width * 1.5f || corner->y > picture.height * 1.5f)
+      return std::nullopt;
+    corners.emplace_back(cvRound(corner->x), cvRound(corner->y));
+  }
+  if (!cv::isContourConvex(corners)) return std::nullopt;
+  return corners;
+}
+
+// The corners of `quad`, an outline of `area` pixels in the gray small picture, when it
+// is a sheet's: smaller than the whole picture, with a desk darker than paper round it.
+std::optional<std::array<cv::Point2f, 4>> checkedSheet(const cv::Mat& gray, const std::vector<cv::Point>& quad,
+                                                       double area) {
+  // The whole picture's frame is no sheet: nothing lies around it.
+  if (area > 0.97 * double(gray.cols) * gray.rows) return std::nullopt;
+  double margin = std::max(3.0, 0.01 * std::max(gray.cols, gray.rows));
+  double outside = brightnessAlong(gray, quad, margin), inside = brightnessAlong(gray, quad, -margin);
+  if (outside > deskContrast * inside) return std::nullopt;
+  std::array<cv::Point2f, 4> corners = clockwise(quad);
+  for (int side = 0; side < 4; ++side) {
+    if (length(corners[side], corners[(side + 1) % 4]) < 0.2 * searchSide) return std::nullopt;
+  }
+  return corners;
+}
+
 }  // namespace
 
 std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color) {
@@ -75,7 +140,14 @@ std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color) {
   double pictureArea = double(gray.cols) * gray.rows;
   std::optional<std::vector<cv::Point>> best;
   double bestArea = smallestSheetShare * pictureArea;
+  // The pieces of outline the picture's edge cuts off, which together may be one
+  // sheet's whose corner lies outside the picture.
+  std::vector<cv::Point> cutPieces;
+  cv::Rect inner(2, 2, gray.cols - 4, gray.rows - 4);
   for (const std::vector<cv::Point>& contour : contours) {
+    bool cut = std::any_of(contour.begin(), contour.end(), [&](cv::Point point) { return !inner.contains(point); });
+    if (cut && cv::arcLength(contour, false) > 0.4 * searchSide)
+      cutPieces.insert(cutPieces.end(), contour.begin(), contour.end());
     std::vector<cv::Point> hull, quad;
     cv::convexHull(contour, hull);
     double area = cv::contourArea(hull);
@@ -85,18 +157,21 @@ std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color) {
     best = quad;
     bestArea = area;
   }
-  if (!best) return std::nullopt;
-  // The whole picture's frame is no sheet: nothing lies around it.
-  if (bestArea > 0.97 * pictureArea) return std::nullopt;
-  double margin = std::max(3.0, 0.01 * std::max(gray.cols, gray.rows));
-  double outside = brightnessAlong(gray, *best, margin), inside = brightnessAlong(gray, *best, -margin);
-  if (outside > deskContrast * inside) return std::nullopt;
-  std::array<cv::Point2f, 4> corners = clockwise(*best);
-  for (int side = 0; side < 4; ++side) {
-    if (length(corners[side], corners[(side + 1) % 4]) < 0.2 * searchSide) return std::nullopt;
+  std::optional<std::array<cv::Point2f, 4>> sheet;
+  if (!cutPieces.empty()) {
+    std::vector<cv::Point> hull, outline;
+    cv::convexHull(cutPieces, hull);
+    double area = cv::contourArea(hull);
+    cv::approxPolyDP(hull, outline, 0.02 * cv::arcLength(hull, true), true);
+    // A cut shorter than the outline's detail leaves four corners, at the picture's edge.
+    std::optional<std::vector<cv::Point>> quad =
+        outline.size() == 4 ? std::optional(outline) : cornersBeyondThePicture(outline, gray.size());
+    if (area > bestArea && quad && cv::isContourConvex(*quad)) sheet = checkedSheet(gray, *quad, area);
   }
-  for (cv::Point2f& corner : corners) corner *= float(1 / scale);
-  return corners;
+  if (!sheet && best) sheet = checkedSheet(gray, *best, bestArea);
+  if (!sheet) return std::nullopt;
+  for (cv::Point2f& corner : *sheet) corner *= float(1 / scale);
+  return sheet;
 }
 
 cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corners, const std::vector<cv::Rect>& keep,

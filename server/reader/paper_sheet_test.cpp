@@ -54,6 +54,11 @@ TEST(PaperSheet, FoundOnADeskAndSquaredUp) {
        cv::Scalar(150, 140, 120),
        0.6},
       {"on a dark desk", {{{140, 120}, {1650, 140}, {1660, 1230}, {150, 1260}}}, cv::Scalar(40, 40, 40), 0.8},
+      // Its outline runs out of the picture and back in: the corner is where its sides meet.
+      {"with a corner beyond the picture",
+       {{{220, 160}, {1650, 120}, {1980, 1560}, {130, 1280}}},
+       cv::Scalar(100, 120, 110),
+       0.85},
   };
   cv::Mat sheet = printedSheet();
   for (const Slant& slant : slants) {

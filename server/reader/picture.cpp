@@ -310,6 +310,33 @@ cv::Mat readingShades(const cv::Mat& gray, PaperBeside paperBeside) {
   return shades;
 }
 
+// Paper this share as bright as the brightest paper of the page or brighter is as
+// evenly lit as a scan: photos of the generator's pages went to 0.7 at most, clean
+// pages with wide fills to 0.86 at least.
+constexpr double evenLight = 0.8;
+
+cv::Mat evenlyLit(const cv::Mat& gray) {
+  // Light changes slowly: it is measured on an eighth-size copy.
+  constexpr int shrink = 8;
+  cv::Mat small;
+  cv::resize(gray, small, cv::Size(), 1.0 / shrink, 1.0 / shrink, cv::INTER_AREA);
+  // Wider than a timetable's header row or first column, narrower than a shadow.
+  int reach = std::max(5, std::max(small.cols, small.rows) / 8) | 1;
+  cv::Mat smallPaper, paper;
+  cv::morphologyEx(small, smallPaper, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {reach, reach}));
+  cv::blur(smallPaper, smallPaper, {reach, reach});
+  cv::max(smallPaper, 1, smallPaper);
+  // Paper a fifth darker in one place than in another is in a photo's light: a scan
+  // or a screenshot varies less, but for its widest fills, which would fade.
+  double darkest = 0, lightest = 0;
+  cv::minMaxLoc(smallPaper, &darkest, &lightest);
+  if (darkest > evenLight * lightest) return gray.clone();
+  cv::resize(smallPaper, paper, gray.size(), 0, 0, cv::INTER_LINEAR);
+  cv::Mat lit;
+  cv::divide(gray, paper, lit, 255.0);
+  return lit;
+}
+
 void levelGrounds(cv::Mat& shades, const std::vector<cv::Rect>& regions) {
   // Wider than the strokes of bold print, so that it always holds some of the ground.
   int reach = std::max(15, std::max(shades.cols, shades.rows) / 100) | 1;
@@ -372,7 +399,7 @@ cv::Mat letterShapes(const cv::Mat& shades, Grounds grounds) {
   return letters;
 }
 
-bool liesSideways(const cv::Mat& gray) {
+RowsOfText rowsOfText(const cv::Mat& gray) {
   // Large enough for the small print of a table to keep its letters apart.
   cv::Mat small;
   double scale = std::min(1.0, 1400.0 / std::max(gray.cols, gray.rows));
@@ -420,7 +447,10 @@ bool liesSideways(const cv::Mat& gray) {
     across += right < below;
     down += below < right;
   }
-  return down > across;
+  // The letters of a grid's photographed labels tell the way two or three to one;
+  // the engine told a quarter turn on such a page wrongly.
+  constexpr int sureMargin = 2;
+  return {.sideways = down > across, .sure = std::max(across, down) >= sureMargin * std::min(across, down) + 1};
 }
 
 std::vector<cv::Rect> letterMarks(const cv::Mat& gray) {

@@ -19,9 +19,14 @@ cv::Mat decodePicture(std::string_view bytes, int maxSide);
 // the gray page level.
 double straighteningAngle(const cv::Mat& gray);
 
-// Whether the rows of text of the gray page run up and down: the page was
-// photographed a quarter turn round.
-bool liesSideways(const cv::Mat& gray);
+// Which way the rows of text of the gray page run.
+struct RowsOfText {
+  bool sideways = false;  // up and down: the page was photographed a quarter turn round
+  // Twice as many of its letters tell the way as tell the other: a quarter turn
+  // the page's shapes or the engine would make then lays the rows up and down.
+  bool sure = false;
+};
+RowsOfText rowsOfText(const cv::Mat& gray);
 
 // Where the letters of a gray photo lie, in its pixels: marks the size of letters, much
 // darker than the light ground all round them. The edge of the desk a sheet lies on,
@@ -49,6 +54,13 @@ enum class PaperBeside {
   AsPhotographed,
 };
 cv::Mat readingShades(const cv::Mat& gray, PaperBeside paperBeside);
+
+// The gray page as photographed with the light made even: each pixel divided by the
+// brightness of the paper far around it, so that a shadow or the fading light across a
+// photo leaves every phrase on one shade of paper. Bands and columns of a dark ground
+// are narrower than that reach, and keep their light letters on dark. A page lit as
+// evenly as a scan is left as it is: its widest fills would fade.
+cv::Mat evenlyLit(const cv::Mat& gray);
 
 // `shades` with the ground of each of `regions` (the cells of a table) lifted to white
 // by the brightness of that ground alone: a cell's fill, lit unevenly in a photo, ends

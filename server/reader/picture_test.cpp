@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace quorvel::server::reader {
 namespace {
 
@@ -115,6 +117,51 @@ TEST(Straightening, ASheetWhoseCornerLiesOutsideThePictureKeepsItsWords) {
     cv::Mat level = rotated(cut, slant);
     EXPECT_GE(lettersOn(level) + 1, letters) << item.name;
   }
+}
+
+// A photographed timetable: a dark header band of light letters over rows of print, and
+// the phone's shadow, soft-edged, over a corner of it.
+cv::Mat shadedTimetable(double shadow) {
+  cv::Mat page(1400, 2000, CV_8U, cv::Scalar(235));
+  cv::rectangle(page, cv::Rect(100, 100, 1800, 80), cv::Scalar(50), cv::FILLED);
+  cv::putText(page, "Monday  Tuesday  Wednesday", {140, 155}, cv::FONT_HERSHEY_SIMPLEX, 1.4, cv::Scalar(245), 3);
+  for (int row = 0; row < 8; ++row) {
+    cv::putText(page, "09:00 - 10:30  Physics  Room 4", {140, 300 + row * 130}, cv::FONT_HERSHEY_SIMPLEX, 1.4,
+                cv::Scalar(30), 3);
+  }
+  cv::Mat light(page.size(), CV_32F, cv::Scalar(1));
+  cv::ellipse(light, {2000, 1400}, {1100, 900}, 0, 0, 360, cv::Scalar(1 - shadow), cv::FILLED);
+  cv::GaussianBlur(light, light, {0, 0}, 60);
+  cv::Mat shaded;
+  page.convertTo(shaded, CV_32F);
+  shaded = shaded.mul(light);
+  shaded.convertTo(shaded, CV_8U);
+  return shaded;
+}
+
+// The paper's shade in a patch between the rows, clear of letters.
+double paperIn(const cv::Mat& gray, cv::Rect patch) { return cv::mean(gray(patch))[0]; }
+
+TEST(EvenLight, AShadowLeavesThePaperOneShadeAndTheBandsItsLightLetters) {
+  const cv::Rect lit(1200, 330, 300, 40), shaded(1600, 1240, 300, 40);
+  cv::Mat photo = shadedTimetable(0.45);
+  ASSERT_GT(paperIn(photo, lit) - paperIn(photo, shaded), 80);
+  cv::Mat even = evenlyLit(photo);
+  EXPECT_LT(std::abs(paperIn(even, lit) - paperIn(even, shaded)), 15);
+  // The band, narrower than the shadow, keeps its ground dark and its letters light.
+  cv::Mat band = even(cv::Rect(100, 100, 1800, 80));
+  double darkest = 0, lightest = 0;
+  cv::minMaxLoc(band, &darkest, &lightest);
+  EXPECT_LT(darkest, 80);
+  EXPECT_GT(lightest, 200);
+}
+
+// A scan is evenly lit: its fills, however wide, are no shade to lift.
+TEST(EvenLight, AnEvenlyLitPageIsLeftAsItIs) {
+  cv::Mat scan = shadedTimetable(0);
+  cv::rectangle(scan, cv::Rect(300, 600, 900, 500), cv::Scalar(205), cv::FILLED);
+  cv::Mat even = evenlyLit(scan);
+  EXPECT_EQ(cv::countNonZero(even != scan), 0);
 }
 
 }  // namespace

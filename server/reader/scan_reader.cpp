@@ -141,15 +141,17 @@ void turnQuarterRound(Page& page, cv::RotateFlags flags) {
 // round, and makes its reading shades. The rows of text tell a quarter turn, the
 // shapes of the lines which way up, in milliseconds. Lines without shape across the
 // page run up it: the rows told the quarter turn wrong, as a few lines of large print
-// on a square poster can. When the shapes tell nothing either (print of digits and
-// capitals, or too small), the engine's orientation of the inkiest band tells; and
+// on a square poster can, unless they told it surely. When the shapes tell nothing
+// either (print of digits and capitals, or too small), the engine's orientation of
+// the inkiest band tells, a quarter turn only against rows that were not sure; and
 // when the print is too small for it too, the page reads better one way up than the
 // other. A table that makes more phrases than print holds is noise: it is left as it
 // lies, before the engine's seconds on it. A table's rulings are wiped first: faded on
 // a photo, they break into dashes under each row that would pass for the tails of its
 // letters.
 void setUpright(Page& page, Clock::time_point deadline, Ruling ruling, Grounds grounds) {
-  if (liesSideways(page.photographed)) turn(page, cv::ROTATE_90_CLOCKWISE);
+  RowsOfText rows = rowsOfText(page.photographed);
+  if (rows.sideways) turn(page, cv::ROTATE_90_CLOCKWISE);
   straighten(page);
   page.gray = readingShades(page.photographed, page.paperBeside);
   cv::Mat letters = letterShapes(page.gray, grounds);
@@ -160,17 +162,21 @@ void setUpright(Page& page, Clock::time_point deadline, Ruling ruling, Grounds g
   WayUp wayUp = wayUpOf(letters);
   if (wayUp == WayUp::Upright) return;
   if (wayUp == WayUp::UpsideDown) return turnHalfRound(page);
-  cv::Mat turnedBack;
-  cv::rotate(letters, turnedBack, cv::ROTATE_90_COUNTERCLOCKWISE);
-  WayUp wayUpTurnedBack = wayUpOf(turnedBack);
-  if (wayUpTurnedBack == WayUp::Upright) return turnQuarterRound(page, cv::ROTATE_90_COUNTERCLOCKWISE);
-  if (wayUpTurnedBack == WayUp::UpsideDown) return turnQuarterRound(page, cv::ROTATE_90_CLOCKWISE);
+  if (!rows.sure) {
+    cv::Mat turnedBack;
+    cv::rotate(letters, turnedBack, cv::ROTATE_90_COUNTERCLOCKWISE);
+    WayUp wayUpTurnedBack = wayUpOf(turnedBack);
+    if (wayUpTurnedBack == WayUp::Upright) return turnQuarterRound(page, cv::ROTATE_90_COUNTERCLOCKWISE);
+    if (wayUpTurnedBack == WayUp::UpsideDown) return turnQuarterRound(page, cv::ROTATE_90_CLOCKWISE);
+  }
   // Noise is read as one block (`PhrasedPage`), whichever way up it lies.
   if (ruling == Ruling::Found && textPhrases(letters, PhraseMargin::ClearOfNeighbours).size() > mostPhrasesOfAPage)
     return;
   // The inkiest band holds enough text for the engine to tell, at a quarter of the
   // cost of the page.
   std::optional<int> degrees = uprightTurn(255 - inkOf(inkiestBand(page.gray)));
+  // Rows surely across are read both ways instead.
+  if (rows.sure && (degrees == 90 || degrees == 270)) degrees.reset();
   if (degrees == 90) return turnQuarterRound(page, cv::ROTATE_90_COUNTERCLOCKWISE);
   if (degrees == 270) return turnQuarterRound(page, cv::ROTATE_90_CLOCKWISE);
   if (degrees == 180) return turnHalfRound(page);
@@ -374,7 +380,11 @@ ExamReading readExamPages(const std::vector<std::string>& pageImages, ReadingAsk
     try {
       Clock::time_point deadline = std::min(end, Clock::now() + examPageBudget);
       Page page = preparePage(pageImages[index], deadline, examPage);
-      pages.push_back(readPhrases(PhrasedPage(withoutLines(page, Shades::Gray), page.photographed), deadline));
+      // Read evenly lit: a shadow across an exam row's long phrase left part of its paper
+      // darker than the engine's threshold. Timetable photos read no better so: as many
+      // lost fields as gained them.
+      pages.push_back(
+          readPhrases(PhrasedPage(withoutLines(page, Shades::Gray), evenlyLit(page.photographed)), deadline));
       ++reading.pages;
     } catch (const UnreadablePicture& error) {
       refused = error;

@@ -140,16 +140,21 @@ std::string turnedPicture(const std::string& image, cv::RotateFlags turn) {
 
 // A quarter turn is told from the letters, whose nearest neighbours stand beside them:
 // a ruled grid's lines run both ways and tell nothing, printed in gray or photographed.
-TEST(LiesSideways, TheLettersOfEveryTimetableTellAQuarterTurn) {
+TEST(RowsOfText, TheLettersOfEveryTimetableTellAQuarterTurn) {
   for (Wear wear : {Wear::Clean, Wear::Photo}) {
     for (const testing::TimetableFixture& fixture : timetables(wear)) {
       cv::Mat page = cv::imdecode(cv::Mat(1, int(fixture.image.size()), CV_8U, const_cast<char*>(fixture.image.data())),
                                   cv::IMREAD_GRAYSCALE);
-      EXPECT_FALSE(liesSideways(page)) << fixture.name;
+      RowsOfText rows = rowsOfText(page);
+      EXPECT_FALSE(rows.sideways) << fixture.name;
+      // Clean print tells its rows surely: no quarter turn is looked for.
+      if (wear == Wear::Clean) {
+        EXPECT_TRUE(rows.sure) << fixture.name;
+      }
       for (cv::RotateFlags turn : {cv::ROTATE_90_CLOCKWISE, cv::ROTATE_90_COUNTERCLOCKWISE}) {
         cv::Mat turned;
         cv::rotate(page, turned, turn);
-        EXPECT_TRUE(liesSideways(turned)) << fixture.name << " turned " << turn;
+        EXPECT_TRUE(rowsOfText(turned).sideways) << fixture.name << " turned " << turn;
       }
     }
   }

@@ -233,6 +233,52 @@ void recognizeInto(tesseract::TessBaseAPI& engine, std::chrono::steady_clock::ti
   if (recognized) collectWords(engine, words);
 }
 
+// The shade below which `share` of a piece's pixels lie.
+int shadeBelow(const cv::Mat& piece, double share) {
+  int bins[] = {256};
+  float range[] = {0, 256};
+  const float* ranges[] = {range};
+  int channels[] = {0};
+  cv::Mat histogram;
+  cv::calcHist(&piece, 1, channels, cv::Mat(), histogram, 1, bins, ranges);
+  double darker = 0, wanted = share * double(piece.total());
+  for (int shade = 0; shade < 256; ++shade) {
+    darker += histogram.at<float>(shade);
+    if (darker >= wanted) return shade;
+  }
+  return 255;
+}
+
+// How many pixels the edges of a piece's letters take from ink to paper: about one
+// where the print is sharp, several on a blurred photo.
+double edgeWidth(const cv::Mat& piece) {
+  cv::Mat across, down, steepness;
+  cv::Sobel(piece, across, CV_32F, 1, 0);
+  cv::Sobel(piece, down, CV_32F, 0, 1);
+  cv::magnitude(across, down, steepness);
+  // The Sobel kernel weighs a step four times over.
+  cv::Mat steps;
+  steepness.convertTo(steps, CV_8U, 0.25);
+  double contrast = shadeBelow(piece, 0.9) - shadeBelow(piece, 0.03);
+  return contrast / std::max(1, shadeBelow(steps, 0.98));
+}
+
+// Edges this wide, in the pixels of phrases enlarged for reading, are a blurred photo's:
+// a photo in focus gives 2 to 3, a screenshot less.
+constexpr double blurredEdgeWidth = 3.5;
+// The unsharp mask that steepens them: the spread of the blur taken off, at the
+// enlarged letters' 30 pixels of height, and how strongly.
+constexpr double sharpeningSpread = 3.0;
+constexpr double sharpeningAmount = 2.0;
+
+// A blurred piece, enlarged for reading, with its edges steepened: the engine's own
+// threshold runs the soft strokes of blurred letters into one another.
+void sharpened(cv::Mat& piece) {
+  cv::Mat soft;
+  cv::GaussianBlur(piece, soft, {0, 0}, sharpeningSpread);
+  cv::addWeighted(piece, 1 + sharpeningAmount, soft, -sharpeningAmount, 0, piece);
+}
+
 // A piece of the page with its letters dark on light: light letters on a dark band
 // turned over.
 cv::Mat darkOnLight(const cv::Mat& piece) {
@@ -278,6 +324,15 @@ PhrasedPage::PhrasedPage(const cv::Mat& ink, const cv::Mat& picture, Grounds gro
   int height = letterHeight(letters);
   scale = height == 0 ? 1.0 : std::clamp(double(readableLetterHeight) / height, 1.0, 3.0);
   phrases = textPhrases(letters, PhraseMargin::ClearOfNeighbours);
+  if (picture.empty() || phrases.empty()) return;
+  std::vector<double> widths;
+  for (const TextPhrase& phrase : phrases) {
+    cv::Rect place(phrase.box.x, phrase.box.y, phrase.box.width, phrase.box.height);
+    if (place.height >= 3 && place.width >= 3) widths.push_back(edgeWidth(picture(place)) * scale);
+  }
+  if (widths.empty()) return;
+  std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+  blurred = widths[widths.size() / 2] >= blurredEdgeWidth;
 }
 
 std::vector<Word> readPhrase(const cv::Mat& piece, PhraseLines lines, const std::string& languages,
@@ -326,6 +381,7 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
     cv::Mat enlarged;
     if (scale > 1.0) cv::resize(piece, enlarged, cv::Size(), scale, scale, cv::INTER_CUBIC);
     else enlarged = piece.clone();
+    if (blurred) sharpened(enlarged);
     read[index] =
         readPhrase(enlarged, phrase.severalLines ? PhraseLines::Several : PhraseLines::One, languages, deadline);
     for (Word& word : read[index]) {

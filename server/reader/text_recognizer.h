@@ -60,7 +60,8 @@ class PhrasedPage {
 public:
   // `ink` (8-bit, ink dark on white), its phrases found on the letters of its
   // `grounds`; each phrase is read from `picture` (the gray page as photographed, of
-  // the same size) when it is given, turned dark on light on its own.
+  // the same size) when it is given, turned dark on light on its own, and sharpened
+  // when the photo is blurred.
   explicit PhrasedPage(const cv::Mat& ink, const cv::Mat& picture = {}, Grounds grounds = Grounds::Plain);
 
   // The words of the phrases of `range`, in page pixels, read in `languages`. A page
@@ -75,6 +76,7 @@ private:
   cv::Mat picture;
   std::vector<TextPhrase> phrases;
   double scale = 1.0;
+  bool blurred = false;  // a blurred photo's print: each phrase is sharpened for reading
 };
 
 // The letters of one word read by the engine joined again, with a space where it ran

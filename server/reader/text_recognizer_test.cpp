@@ -1,5 +1,5 @@
 // Phrases read by the engine: short headings and blurred print, which its own finding of
-// a line's letters dropped whole, come back read.
+// a line's letters dropped whole or ran together, come back read.
 #include "server/reader/text_recognizer.h"
 
 #include "server/reader/text_folding.h"
@@ -48,6 +48,29 @@ TEST(TextRecognizer, ShortAndBlurredHeadingsAreRead) {
     EXPECT_EQ(foldForMatching(read), foldForMatching(heading.text))
         << heading.text << " blurred by " << heading.blur << " at " << heading.size;
   }
+}
+
+// Lines of small print on the pale gray of a photo, as out of focus as `blur`.
+cv::Mat photographedLines(const std::vector<std::string>& lines, double blur) {
+  cv::Mat page(60 + 40 * int(lines.size()), 520, CV_8U, cv::Scalar(225));
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    cv::putText(page, lines[at], {30, 60 + 40 * int(at)}, cv::FONT_HERSHEY_SIMPLEX, 0.8, cv::Scalar(70), 2,
+                cv::LINE_AA);
+  }
+  cv::GaussianBlur(page, page, {0, 0}, blur);
+  return page;
+}
+
+TEST(TextRecognizer, PrintOfABlurredPhotoIsRead) {
+  // Read as photographed, the engine's threshold runs the soft strokes together: the
+  // times came back "1100 Am" and "200 Pw", the room "Voriesung "5 12".
+  const std::vector<std::string> lines = {"11:00 AM", "Vorlesung HS 12", "2:00 PM"};
+  cv::Mat page = photographedLines(lines, 2.8);
+  std::vector<Word> words =
+      PhrasedPage(page, page).read("deu+eng", std::chrono::steady_clock::now() + std::chrono::seconds(60));
+  std::vector<std::string> read;
+  for (const TextLine& line : groupLines(words)) read.push_back(line.text());
+  EXPECT_EQ(read, lines);
 }
 
 TEST(TextRecognizer, AccentsTheEngineDroppedArePutBackFromTheDictionary) {

@@ -81,6 +81,13 @@ std::vector<WExternal> digestOf(std::vector<StoreEvent> read, Date today, Date h
   return records;
 }
 
+// The digest as stored, when it differs from the one stored now. Decoding the stored one,
+// comparing and encoding hold a thread for milliseconds: this runs on the worker pool.
+std::optional<std::string> changedDigest(const std::vector<WExternal>& records) {
+  if (loadStoredArray<WExternal>(digestKey).value_or(std::vector<WExternal>{}) == records) return std::nullopt;
+  return storedBytes(records);
+}
+
 }  // namespace
 
 AppleCalendarService::AppleCalendarService(std::unique_ptr<EventStore> store, std::function<Color()> accentColor)
@@ -277,20 +284,19 @@ Awaitable<void> AppleCalendarService::updateWidgetFeed() {
   const Calendar calendar = Calendar::current();
   const Date today = calendar.startOfDay(now());
   const Date horizon = calendar.addingDays(digestDays, today);
-  std::vector<WExternal> records;
+  std::vector<StoreEvent> read;
   const std::vector<std::string> shown = shownCalendarIdentifiers();
   if (!shown.empty()) {
-    std::vector<StoreEvent> read = co_await eventStore->events(today, horizon, shown);
-    if (!alive || asked != digestReads) co_return;
-    // As long as cutting the month shown, for the five weeks ahead.
-    std::function<std::vector<WExternal>()> digesting = [read = std::move(read), today, horizon]() mutable {
-      return digestOf(std::move(read), today, horizon);
-    };
-    records = co_await WorkerPool::shared().run(std::move(digesting));
+    read = co_await eventStore->events(today, horizon, shown);
     if (!alive || asked != digestReads) co_return;
   }
-  if (loadStoredArray<WExternal>(digestKey).value_or(std::vector<WExternal>{}) == records) co_return;
-  saveStoredArray(records, digestKey);
+  // As long as cutting the month shown, for the five weeks ahead.
+  std::function<std::optional<std::string>()> digesting = [read = std::move(read), today, horizon]() mutable {
+    return changedDigest(digestOf(std::move(read), today, horizon));
+  };
+  const std::optional<std::string> changed = co_await WorkerPool::shared().run(std::move(digesting));
+  if (!alive || asked != digestReads || !changed) co_return;
+  saveStoredBytes(*changed, digestKey);
 }
 
 std::optional<std::string> AppleCalendarService::markerURL(const std::string& key, const std::string& version) {

@@ -209,13 +209,13 @@ TEST_F(ReminderSchedulingTest, CancellationBetweenAdditionsKeepsWhatWasDone) {
 }
 
 TEST_F(ReminderSchedulingTest, TheBadgeSettersNeverFail) {
-  Task::start(setAppBadge(-3));
+  (void)Task::start(setAppBadge(-3));
   clock->advance(0);
   EXPECT_EQ(notifications().badgeCount(), 0);
-  Task::start(setAppBadge(5));
+  (void)Task::start(setAppBadge(5));
   clock->advance(0);
   EXPECT_EQ(notifications().badgeCount(), 5);
-  Task::start(clearAppBadge());
+  (void)Task::start(clearAppBadge());
   clock->advance(0);
   EXPECT_EQ(notifications().badgeCount(), 0);
 }

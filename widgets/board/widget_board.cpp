@@ -52,11 +52,11 @@ void WidgetBoard::start() {
   placed.set(recorded);
   runner.setPlacements(recorded);
   timelineRequests = std::make_unique<ReloadWatcher>(WidgetCenter::shared().reloadRequestFile(), [this] {
-    Task::start(answerOnceReread(alive, [this] { reloadAllTimelines(); }));
+    requestAnswers.start(answerOnceReread(alive, [this] { reloadAllTimelines(); }));
   });
   timelineRequests->start();
   controlRequests = std::make_unique<ReloadWatcher>(ControlCenter::shared().reloadRequestFile(), [this] {
-    Task::start(answerOnceReread(alive, [this] { controlsDrawn.set(controlsDrawn.get() + 1); }));
+    requestAnswers.start(answerOnceReread(alive, [this] { controlsDrawn.set(controlsDrawn.get() + 1); }));
   });
   controlRequests->start();
 }

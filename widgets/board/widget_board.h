@@ -16,6 +16,7 @@
 
 #include "platform/observation/observed.h"
 #include "platform/runtime/task.h"
+#include "platform/runtime/task_set.h"
 #include "platform/ui/view/environment.h"
 #include "platform/widgetkit/reload_watcher.h"
 #include "platform/widgetkit/timeline_runner.h"
@@ -86,6 +87,8 @@ private:
   std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
   std::unique_ptr<ReloadWatcher> timelineRequests;
   std::unique_ptr<ReloadWatcher> controlRequests;
+  // The answers to those requests, cancelled with the board.
+  TaskSet requestAnswers;
 };
 
 }  // namespace quorvel

@@ -36,7 +36,7 @@ bool turnMainQueueUntil(const std::function<bool()>& condition, std::chrono::ste
 void runTask(Awaitable<void> work) {
   std::exception_ptr error;
   bool finished = false;
-  Task::start(std::move(work), [&](std::exception_ptr failure) {
+  (void)Task::start(std::move(work), [&](std::exception_ptr failure) {
     error = failure;
     finished = true;
   });

@@ -34,7 +34,7 @@ Result runTask(Awaitable<Result> work) {
   std::optional<Result> result;
   std::exception_ptr error;
   bool finished = false;
-  Task::start(storeResult(std::move(work), result), [&](std::exception_ptr failure) {
+  (void)Task::start(storeResult(std::move(work), result), [&](std::exception_ptr failure) {
     error = failure;
     finished = true;
   });
