@@ -32,19 +32,22 @@ struct Scanned {
   int minutes;
   std::size_t end;
   bool marked;               // had a colon, a dot, an "h" or am/pm, so it is surely a time
-  bool squeezed = false;     // four digits, "1000": a time whose colon a photo lost
+  bool squeezed = false;     // three to five digits, "1000": a time whose colon or "h" a photo lost
   bool threeDigits = false;  // of three, "900": its other end must be marked
-  bool hAsDigit = false;     // of five, "13800": the "h" of "13h00" read as a digit; so too
+  bool hAsDigit = false;     // "13800", "8800": the "h" of "13h00" read as a digit; so too
 };
 
 // "am"/"pm" with optional dots; the offset after it, or none. A photo's blur reads
 // the "M" of a small "PM" as "u", "w", "n", "i" or "h"; "au" and "an" stay words.
 std::optional<std::pair<bool, std::size_t>> meridiem(std::string_view text, std::size_t at) {
-  if (at >= text.size() || (text[at] != 'a' && text[at] != 'p')) return std::nullopt;
-  bool afternoon = text[at] == 'p';
+  if (at >= text.size()) return std::nullopt;
+  // Its "P" as a photo blurs it reads as "F": "FM" is no other word beside a time.
+  bool blurredP = text.substr(at, 2) == "fm";
+  if (text[at] != 'a' && text[at] != 'p' && !blurredP) return std::nullopt;
+  bool afternoon = text[at] != 'a';
   std::size_t next = at + 1;
   if (next < text.size() && text[next] == '.') ++next;
-  bool blurredM = afternoon && next == at + 1 && next < text.size() &&
+  bool blurredM = text[at] == 'p' && next == at + 1 && next < text.size() &&
                   std::string_view("uwnih").find(text[next]) != std::string_view::npos;
   if (next >= text.size() || (text[next] != 'm' && !blurredM)) return std::nullopt;
   ++next;
@@ -63,38 +66,36 @@ std::optional<Scanned> scanTime(std::string_view text, std::size_t at) {
   }
   std::size_t next = at;
   while (isDigit(text, next)) ++next;
-  if (next - at == 3 || next - at == 4) {
+  if (std::size_t digits = next - at; digits >= 3 && digits <= 5) {
+    std::optional<int> minutes = timeOfDigits(text.substr(at, digits));
+    if (!minutes) return std::nullopt;
     // "200 PM", "1100 am": a twelve-hour time whose colon a photo lost.
     if (auto mark = meridiem(text, skipSpaces(text, next))) {
-      int digits = 0;
-      for (std::size_t digit = at; digit < next; ++digit) digits = digits * 10 + (text[digit] - '0');
-      int hours = digits / 100, minutes = digits % 100;
-      if (hours < 1 || hours > 12 || minutes > 59 || minutes % 5 != 0) return std::nullopt;
-      return Scanned{(hours % 12 + (mark->first ? 12 : 0)) * 60 + minutes, mark->second, true};
+      int hours = *minutes / 60;
+      if (hours < 1 || hours > 12) return std::nullopt;
+      return Scanned{(hours % 12 + (mark->first ? 12 : 0)) * 60 + *minutes % 60, mark->second, true};
     }
-  }
-  if ((next - at == 4 || next - at == 3) && !isLetter(text, next) &&
-      (next >= text.size() || (text[next] != '.' && text[next] != '/' && text[next] != ':'))) {
-    int hours = 0;
-    for (std::size_t digit = at; digit + 2 < next; ++digit) hours = hours * 10 + (text[digit] - '0');
-    int minutes = (text[next - 2] - '0') * 10 + (text[next - 1] - '0');
-    if (hours > 23 || minutes > 59 || minutes % 5 != 0) return std::nullopt;
-    return Scanned{hours * 60 + minutes, next, false, true, next - at == 3};
-  }
-  // The "h" of "13h00" as a photo blurs it reads as 8, 0, 6 or 9.
-  if (next - at == 5 && std::string_view("0689").find(text[at + 2]) != std::string_view::npos &&
-      !isLetter(text, next) && (next >= text.size() || (text[next] != '.' && text[next] != '/' && text[next] != ':'))) {
-    int hours = (text[at] - '0') * 10 + (text[at + 1] - '0');
-    int minutes = (text[at + 3] - '0') * 10 + (text[at + 4] - '0');
-    if (hours > 23 || minutes > 59 || minutes % 5 != 0) return std::nullopt;
-    return Scanned{hours * 60 + minutes, next, false, true, false, true};
+    if (isLetter(text, next) || (next < text.size() && (text[next] == '.' || text[next] == '/' || text[next] == ':')))
+      return std::nullopt;
+    // Of four, an hour under ten without its leading zero had its "h" read as a digit, "8800".
+    bool hAsDigit = digits == 5 || (digits == 4 && *minutes < 10 * 60 && text[at] != '0');
+    return Scanned{*minutes, next, false, true, digits == 3, hAsDigit};
   }
   if (next - at > 2) return std::nullopt;
   int hours = 0;
   for (std::size_t digit = at; digit < next; ++digit) hours = hours * 10 + (text[digit] - '0');
   int minutes = 0;
   bool marked = false;
-  if ((text[next] == ':' || text[next] == '.') && isDigit(text, next + 1) && isDigit(text, next + 2) &&
+  // A photo reads the colon of "1:00 PM" as a comma or a dash, which before am/pm part
+  // no list and join no range; but "9-10 am" is a range, and a dash stands for a colon
+  // only before the minutes of a quarter hour.
+  std::string_view quarter = text.substr(std::min(next + 1, text.size()), 2);
+  bool misreadColon =
+      next < text.size() &&
+      (text[next] == ',' ||
+       (text[next] == '-' && (quarter == "00" || quarter == "15" || quarter == "30" || quarter == "45"))) &&
+      meridiem(text, skipSpaces(text, next + 3));
+  if ((text[next] == ':' || text[next] == '.' || misreadColon) && isDigit(text, next + 1) && isDigit(text, next + 2) &&
       !isDigit(text, next + 3)) {
     bool date = next + 3 < text.size() && (text[next + 3] == '.' || text[next + 3] == '/') && isDigit(text, next + 4);
     if (date) return std::nullopt;
@@ -164,7 +165,28 @@ std::optional<RangeWord> rangeWord(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::vector<FoundTime> findTimes(std::string_view original) {
+std::optional<int> timeOfDigits(std::string_view digits) {
+  if (digits.size() < 3 || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  auto number = [&](std::size_t from, std::size_t count) {
+    int value = 0;
+    for (char digit : digits.substr(from, count)) value = value * 10 + (digit - '0');
+    return value;
+  };
+  auto clock = [](int hours, int minutes) -> std::optional<int> {
+    if (hours > 23 || minutes > 59 || minutes % 5 != 0) return std::nullopt;
+    return hours * 60 + minutes;
+  };
+  int minutes = number(digits.size() - 2, 2);
+  if (digits.size() == 3) return clock(number(0, 1), minutes);
+  if (digits.size() == 4 && number(0, 2) < 24) return clock(number(0, 2), minutes);
+  // The "h" between the hours and the minutes as a photo blurs it: 8, 0, 4, 6 or 9.
+  char h = digits[digits.size() - 3];
+  if (std::string_view("04689").find(h) == std::string_view::npos) return std::nullopt;
+  return clock(number(0, digits.size() - 3), minutes);
+}
+
+std::vector<FoundTime> findTimes(std::string_view original, TimeText kind) {
   // Lower case for ASCII only, so that offsets stay those of the original text.
   std::string text(original);
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -180,18 +202,22 @@ std::vector<FoundTime> findTimes(std::string_view original) {
     std::size_t next = start->end;
     std::size_t joinAt = skipSpaces(text, next);
     // A tilde joins only when set close: between spaced times it is what is left of a
-    // wiped ruling.
+    // wiped ruling, except in a text of times alone, where it is a dash a photo blurred
+    // between two times in order.
     bool spacedTilde = joinAt < text.size() && text[joinAt] == '~' && (joinAt > next || text[joinAt + 1] == ' ');
-    if (auto joined = spacedTilde ? std::nullopt : rangeWord(text, joinAt)) {
+    bool lessSure = kind == TimeText::Running;
+    if (auto joined = spacedTilde && lessSure ? std::nullopt : rangeWord(text, joinAt)) {
       std::optional<Scanned> end = scanTime(text, skipSpaces(text, joined->end));
       // Four digits are a time only in a range joined by a dash with a time at its
       // other end: "1000 - 1100", "09:00 - 1000", never "Room 1010".
-      // Three digits, "900 - 10h00", and five, "10h00 - 13800", only beside a time surely one.
-      bool squeezedRange = end && (start->squeezed || end->squeezed) && joined->sign &&
-                           (start->marked || start->squeezed) && (end->marked || end->squeezed) &&
-                           (!(start->threeDigits || start->hAsDigit) || end->marked) &&
-                           (!(end->threeDigits || end->hAsDigit) || start->marked) && end->minutes > start->minutes;
-      bool plainRange = end && !start->squeezed && !end->squeezed && (end->marked || start->marked);
+      // Three digits, "900 - 10h00", and five, "10h00 - 13800", only beside a time surely
+      // one, unless the text holds nothing but times: "10830 - 12830".
+      bool squeezedRange =
+          end && (start->squeezed || end->squeezed) && joined->sign && (start->marked || start->squeezed) &&
+          (end->marked || end->squeezed) && (!lessSure || !(start->threeDigits || start->hAsDigit) || end->marked) &&
+          (!lessSure || !(end->threeDigits || end->hAsDigit) || start->marked) && end->minutes > start->minutes;
+      bool plainRange = end && !start->squeezed && !end->squeezed && (end->marked || start->marked) &&
+                        (!spacedTilde || end->minutes > start->minutes);
       if (squeezedRange || plainRange) {
         time.end = end->minutes;
         next = end->end;

@@ -208,7 +208,7 @@ void append(std::string& text, const std::string& word) { text += (text.empty() 
 // An exam row holds one range: a second time after a first read alone is its end, the
 // range's dash read as "~" or a stop ("09:00 ~ 10:00").
 void takeTimes(std::string& text, ReadExam& exam) {
-  std::vector<FoundTime> times = findTimes(text);
+  std::vector<FoundTime> times = findTimes(text, TimeText::TimesOnly);
   if (times.empty()) return;
   const FoundTime& first = times.front();
   exam.start = formatClockTime(first.start);
@@ -225,51 +225,6 @@ void takeTimes(std::string& text, ReadExam& exam) {
   // Read out of order, the end before the start: a range runs forwards.
   if (times[1].start < first.start) std::swap(exam.start, exam.end);
   text = cut(text, first.position, times[1].position + times[1].length - first.position);
-}
-
-bool isDashWord(std::string_view word) {
-  return word.starts_with("-") || word.starts_with("~") || word.starts_with("\u2013") || word.starts_with("\u2014");
-}
-
-bool isHalfOfDay(std::string_view word) {
-  std::string folded = foldWord(word);
-  return folded == "am" || folded == "pm" || folded == "a.m." || folded == "p.m.";
-}
-
-// A time as the engine reads it off a photo without its colon or its "h": "1030",
-// "10830" or "14430" for "10h30", "600" for "6:00"; none when the digits are none.
-std::optional<std::string> timeOfDigits(std::string_view digits) {
-  if (digits.size() < 3 || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos)
-    return std::nullopt;
-  auto clock = [](std::string_view hours, std::string_view minutes) -> std::optional<std::string> {
-    int hour = std::stoi(std::string(hours)), minute = std::stoi(std::string(minutes));
-    if (hour > 23 || minute > 59) return std::nullopt;
-    return std::string(hours) + ":" + std::string(minutes);
-  };
-  std::string_view minutes = digits.substr(digits.size() - 2);
-  if (digits.size() == 3) return clock(digits.substr(0, 1), minutes);
-  if (digits.size() == 4) {
-    if (auto time = clock(digits.substr(0, 2), minutes)) return time;
-  }
-  // The "h" between the hours and the minutes read as a digit: "8800", "10830".
-  return clock(digits.substr(0, digits.size() - 3), minutes);
-}
-
-// The times of a time column's cell with their colons put back where the engine lost
-// them. Only digits beside a range's dash or before "AM"/"PM" are taken for a time: a
-// year left over from the date beside it stays as it is.
-std::string mendedTimeCell(const std::string& text) {
-  std::vector<std::string> words;
-  std::istringstream stream(text);
-  for (std::string word; stream >> word;) words.push_back(word);
-  std::string mended;
-  for (std::size_t at = 0; at < words.size(); ++at) {
-    bool besideARange = (at + 1 < words.size() && (isDashWord(words[at + 1]) || isHalfOfDay(words[at + 1]))) ||
-                        (at > 0 && isDashWord(words[at - 1]));
-    std::optional<std::string> time = besideARange ? timeOfDigits(words[at]) : std::nullopt;
-    append(mended, time.value_or(words[at]));
-  }
-  return mended;
 }
 
 // Takes a type and a room that ended up at the end of the subject, as they do when
@@ -327,7 +282,6 @@ std::optional<Row> rowUnderHeader(const TextLine& line, const std::vector<Header
   std::string rest = cut(fields[dateField], row.date.position, row.date.length);
   if (dateField == Field::Date) fields[Field::Time] += " " + rest;
   else fields[dateField] = rest;
-  fields[Field::Time] = mendedTimeCell(fields[Field::Time]);
   takeTimes(fields[Field::Time], row.exam);
   row.exam.code = mendedCourseCode(tidy(fields[Field::Code]));
   row.exam.subject = tidy(fields[Field::Subject]);

@@ -238,6 +238,75 @@ TEST(TimetableLayout, DaysDownTheSideAndHoursAcross) {
   EXPECT_EQ(reading.classes[2], (ReadClass{"Mechanik", "HS 1", "Übung", 2, "08:00", "10:00", false, "#FFD6A5"}));
 }
 
+// A photo sets the labels over a days-down grid a little off their columns: a ruled
+// cell spans the columns its halves lie in, not the one its edge strays into, and a
+// range misread as ending where it starts gives way to the cell's columns.
+TEST(TimetableLayout, DaysDownCellsSpanTheColumnsTheyFill) {
+  std::vector<Word> words;
+  for (int hour = 8; hour < 13; ++hour)
+    append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 230 + (hour - 8) * 120, 20));
+  append(words, wordsAt("Montag", 10, 60));
+  append(words, wordsAt("Dienstag", 10, 160));
+  // The columns begin at x = 200, 320, 440, …; these cells' left edges stray 6 px left.
+  append(words, wordsAt("Mechanik", 330, 60));
+  append(words, wordsAt("Algorithmen", 450, 160));
+  append(words, wordsAt("10:00 - 10:00", 450, 184));
+  std::vector<TableCell> cells = {{{314, 50, 240, 100}, {}}, {{434, 150, 240, 100}, {}}};
+  TimetableReading reading = readTimetableLayout(words, cells);
+  ASSERT_EQ(reading.classes.size(), 2u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Mechanik", "", "", 0, "09:00", "11:00", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Algorithmen", "", "", 1, "10:00", "12:00", false, {}}));
+}
+
+// A range's dash a photo read as a spaced tilde, or lost, beside a subject or alone on a
+// card's line; what is left of a range elsewhere on the line is no part of the subject.
+TEST(TimetableLayout, RangesWhoseDashAPhotoTurnedOrLost) {
+  std::vector<Word> words;
+  append(words, wordsAt("Mon 13:00 ~ 15:00 Chemistry, Room 101", 10, 10));
+  append(words, wordsAt("Dimecres", 10, 60));
+  append(words, wordsAt("1.00 PM ~ 5:00 PM 1", 20, 100));
+  append(words, wordsAt("Filosofia", 20, 130));
+  append(words, wordsAt("Aula B5 - Teoria", 20, 160));
+  TimetableReading reading = readTimetableLayout(words, {});
+  ASSERT_EQ(reading.classes.size(), 2u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Chemistry", "Room 101", "", 0, "13:00", "15:00", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Filosofia", "Aula B5", "Teoria", 2, "13:00", "17:00", false, {}}));
+
+  // In a grid's cell: the range over the subject's line, a lone time a photo left of
+  // another range beside the subject, and a room's number that reads as a time.
+  words.clear();
+  append(words, wordsAt("Lunes", 200, 10));
+  append(words, wordsAt("Martes", 600, 10));
+  append(words, wordsAt("Biología 10:00 ~ 12:00", 110, 58));
+  append(words, wordsAt("Raum 2.14", 110, 82));
+  append(words, wordsAt("Física 14:00", 510, 58));
+  append(words, wordsAt("15:00 - 16:00", 510, 82));
+  reading = readTimetableLayout(words, {{{100, 50, 400, 120}, {}}, {{500, 50, 400, 120}, {}}});
+  ASSERT_EQ(reading.classes.size(), 2u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Biología", "Raum 2.14", "", 0, "10:00", "12:00", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Física", "", "", 1, "15:00", "16:00", false, {}}));
+}
+
+// The rooms of a page share their word: one a photo garbled takes it, a room word of
+// its own stays, and so does a word too far off to be the shared one.
+TEST(TimetableLayout, ARoomWordAPhotoGarbledTakesThePagesOwn) {
+  std::vector<Word> words;
+  const char* lines[] = {"Lunedì",
+                         "09:00 - 10:00 Analisi, Aula 12",
+                         "10:00 - 11:00 Fisica, Auto 7",
+                         "11:00 - 12:00 Chimica, Aa 2",
+                         "12:00 - 13:00 Storia, Aula B1",
+                         "13:00 - 14:00 Diritto, Sala 4",
+                         "14:00 - 15:00 Latino, Aula 3",
+                         "15:00 - 16:00 Musica, beta 2"};
+  int y = 10;
+  for (const char* line : lines) append(words, wordsAt(line, 10, y += 40));
+  TimetableReading reading = readTimetableLayout(words, {});
+  std::vector<std::string> rooms;
+  for (const ReadClass& item : reading.classes) rooms.push_back(item.room);
+  EXPECT_EQ(rooms, (std::vector<std::string>{"Aula 12", "Aula 7", "Aula 2", "Aula B1", "Sala 4", "Aula 3", "beta 2"}));
+}
+
 // The labels of a days-down grid as a photo reads them: hours whose colon was lost or
 // read as a space or a dash, an hour misread as another ("08:00" over the 10:00
 // column), twelve-hour labels in two words, a day's name a letter off, one lost and

@@ -210,6 +210,12 @@ TEST(ClockTimes, RangesWithEveryJoin) {
       {"8:00 -- 9:30", 480, 570},
       {"9:00~10:30", 540, 630},
       {"10:00 - - | 12:00", 600, 720},
+      // The colon of a twelve-hour time read as a comma or a dash, its "P" as an "F".
+      {"11:00 AM - 1,00 PM", 660, 780},
+      {"9:00 AM - 11-00 AM", 540, 660},
+      {"9-10 am", 540, 600},
+      {"2.00 FM - 5:00 PM", 840, 1020},
+      {"10830 AM - 12:00 PM", 630, 720},
   };
   for (const Case& item : cases) {
     std::vector<FoundTime> found = findTimes(item.text);
@@ -238,6 +244,54 @@ TEST(ClockTimes, PositionsLeaveTheRestOfTheLine) {
   // A tilde between spaced times is a wiped ruling's trace, not a join.
   EXPECT_EQ(findTimes("08:00 ~ 09:00 ~ 10:00").size(), 3u);
   EXPECT_EQ(formatClockTime(545), "09:05");
+}
+
+// One reader of digits whose colon or "h" a photo lost serves every page: the lone
+// digits, the ranges of a text that holds nothing but times, and the hours over a grid.
+TEST(ClockTimes, DigitsThatLostTheirMark) {
+  struct Case {
+    const char* digits;
+    std::optional<int> minutes;
+  };
+  const Case cases[] = {
+      {"930", 570},
+      {"1030", 630},
+      {"0800", 480},
+      {"8800", 480},
+      {"10830", 630},
+      {"14430", 870},
+      {"13000", 780},
+      {"2027", std::nullopt},
+      {"2530", std::nullopt},
+      {"10730", std::nullopt},
+      {"1106", std::nullopt},
+      {"99", std::nullopt},
+      {"123456", std::nullopt},
+      {"10h30", std::nullopt},
+  };
+  for (const Case& item : cases) EXPECT_EQ(timeOfDigits(item.digits), item.minutes) << item.digits;
+
+  struct Range {
+    const char* text;
+    std::optional<int> start, end;  // in a text of times alone; none found in a running one
+  };
+  const Range ranges[] = {
+      {"10830 - 12830", 630, 750},
+      {"900 - 1100", 540, 660},
+      {"09:00 ~ 10:00", 540, 600},
+      {"2027 10830 - 12830", 630, 750},
+  };
+  for (const Range& item : ranges) {
+    std::vector<FoundTime> found = findTimes(item.text, TimeText::TimesOnly);
+    ASSERT_EQ(found.size(), 1u) << item.text;
+    EXPECT_EQ(found[0].start, item.start) << item.text;
+    EXPECT_EQ(found[0].end, item.end) << item.text;
+    std::vector<FoundTime> running = findTimes(item.text);
+    EXPECT_TRUE(running.empty() || !running[0].end) << item.text;
+  }
+  // Out of order, a spaced tilde joins nothing even there: the times stay two.
+  EXPECT_EQ(findTimes("10:00 ~ 8:30", TimeText::TimesOnly).size(), 2u);
+  EXPECT_TRUE(findTimes("12830 - 10830", TimeText::TimesOnly).empty());
 }
 
 TEST(WrittenDates, NumericAndWrittenForms) {

@@ -291,6 +291,20 @@ void wallColourSteps(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& fil
   }
 }
 
+// The rulings as walls between cells. A photo's blur or a dark band beside a ruling
+// fades the ends of the lines that meet it, and the gap left would join every cell
+// along it into one odd shape: each line reaches on along its length by a hundredth
+// of the page, far less than a cell, so the lines meet again.
+cv::Mat joinedRulings(const cv::Mat& horizontal, const cv::Mat& vertical) {
+  int reach = std::max(3, std::max(horizontal.cols, horizontal.rows) / 100);
+  cv::Mat across, down;
+  cv::dilate(horizontal, across, cv::getStructuringElement(cv::MORPH_RECT, {2 * reach + 1, 1}));
+  cv::dilate(vertical, down, cv::getStructuringElement(cv::MORPH_RECT, {1, 2 * reach + 1}));
+  cv::Mat walls = across | down;
+  cv::dilate(walls, walls, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+  return walls;
+}
+
 }  // namespace
 
 TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
@@ -306,7 +320,7 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   TableGrid grid;
   grid.lines = lines;
   bool ruled = cv::countNonZero(horizontal) > page.cols && cv::countNonZero(vertical) > page.rows / 2;
-  if (ruled) grid.cells = cellsOf(page, ink, lines);
+  if (ruled) grid.cells = cellsOf(page, ink, joinedRulings(horizontal, vertical));
   // Blocks of colour count as cells too, unless ruled lines already enclose them:
   // the edges of a light fill on white pass for lines, but seldom enclose it.
   cv::Mat fill = colourFill(page);
@@ -317,16 +331,24 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   cv::Mat edges;
   cv::morphologyEx(fill, edges, cv::MORPH_GRADIENT, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));
   grid.lines |= edges;
-  for (const TableCell& block : cellsOf(page, ink, walls)) {
-    // A block inside a ruled cell read without colour stays: the cell is two merged by a
-    // ruling a photo lost, or holds the block within a white margin.
-    bool known = std::any_of(grid.cells.begin(), grid.cells.end(), [&](const TableCell& cell) {
-      if (!cell.colorHex) return false;
-      int overlapWidth = std::min(cell.box.right(), block.box.right()) - std::max(cell.box.x, block.box.x);
-      int overlapHeight = std::min(cell.box.bottom(), block.box.bottom()) - std::max(cell.box.y, block.box.y);
-      return overlapWidth > 0 && overlapHeight > 0 &&
-             double(overlapWidth) * overlapHeight > 0.6 * double(block.box.width) * block.box.height;
-    });
+  // A block inside a ruled cell read without colour stays: the cell is two merged by a
+  // ruling a photo lost, or holds the block within a white margin. A coloured ruled cell
+  // holding two blocks or more is as many classes of their own colours, touching with no
+  // ruling between: the blocks stand for it.
+  std::vector<TableCell> blocks = cellsOf(page, ink, walls);
+  auto holds = [](const TableCell& cell, const TableCell& block) {
+    int overlapWidth = std::min(cell.box.right(), block.box.right()) - std::max(cell.box.x, block.box.x);
+    int overlapHeight = std::min(cell.box.bottom(), block.box.bottom()) - std::max(cell.box.y, block.box.y);
+    return overlapWidth > 0 && overlapHeight > 0 &&
+           double(overlapWidth) * overlapHeight > 0.6 * double(block.box.width) * block.box.height;
+  };
+  std::erase_if(grid.cells, [&](const TableCell& cell) {
+    return cell.colorHex &&
+           std::count_if(blocks.begin(), blocks.end(), [&](const TableCell& block) { return holds(cell, block); }) >= 2;
+  });
+  for (const TableCell& block : blocks) {
+    bool known = std::any_of(grid.cells.begin(), grid.cells.end(),
+                             [&](const TableCell& cell) { return cell.colorHex && holds(cell, block); });
     if (!known) grid.cells.push_back(block);
   }
   return grid;

@@ -76,6 +76,55 @@ TEST(TableGrid, FillsAreReadAsPrintedUnderAPhotosLight) {
   }
 }
 
+// A photo's blur fades the rulings where they meet another or a dark band: the rows'
+// lines stop short of the table's left edge and the columns' short of its top, and the
+// gaps would join a column's or a row's cells into one.
+TEST(TableGrid, RulingsThatStopShortOfTheEdgeStillCloseTheirCells) {
+  cv::Mat page(420, 60 + columns * 200, CV_8UC3, cv::Scalar(255, 255, 255));
+  constexpr int gap = 12, right = 30 + columns * 200;
+  cv::rectangle(page, cv::Rect(30, 30, columns * 200, 360), {0, 0, 0}, 2);
+  for (int row = 1; row < 2; ++row) cv::line(page, {30 + gap, 30 + row * 180}, {right, 30 + row * 180}, {0, 0, 0}, 2);
+  for (int column = 1; column < columns; ++column)
+    cv::line(page, {30 + column * 200, 30 + gap}, {30 + column * 200, 390}, {0, 0, 0}, 2);
+  for (int index = 0; index < 2 * columns; ++index)
+    cv::putText(page, "Physik", cellCentre(index) + cv::Point(-60, 50), cv::FONT_HERSHEY_SIMPLEX, 1.1, {20, 20, 20}, 2);
+  cv::Mat gray, ink;
+  cv::cvtColor(page, gray, cv::COLOR_BGR2GRAY);
+  cv::threshold(gray, ink, 110, 255, cv::THRESH_BINARY_INV);
+  TableGrid grid = findTableGrid(page, ink);
+  for (int index = 0; index < 2 * columns; ++index) {
+    const TableCell* cell = cellAt(grid, cellCentre(index).x, cellCentre(index).y);
+    ASSERT_NE(cell, nullptr) << index;
+    EXPECT_LE(cell->box.width, 200) << index;
+    EXPECT_LE(cell->box.height, 180) << index;
+  }
+}
+
+// Two classes side by side in their own colours where the ruling between them was never
+// printed: the ruled cell round both is the two blocks of colour, a class each.
+TEST(TableGrid, ARuledCellHoldingTwoColoursIsTwoCells) {
+  cv::Mat page(420, 60 + columns * 200, CV_8UC3, cv::Scalar(255, 255, 255));
+  cv::rectangle(page, cv::Rect(230, 30, 200, 180), bgrOf("#FFADAD"), cv::FILLED);
+  cv::rectangle(page, cv::Rect(430, 30, 200, 180), bgrOf("#9BF6FF"), cv::FILLED);
+  for (int index = 0; index < 2 * columns; ++index) {
+    cv::Rect cell(30 + (index % columns) * 200, 30 + (index / columns) * 180, 200, 180);
+    cv::putText(page, "Physik", {cell.x + 30, cell.y + 90}, cv::FONT_HERSHEY_SIMPLEX, 1.1, {20, 20, 20}, 2);
+    if (index == 1) cell.width = 400;  // over the two coloured classes
+    if (index != 2) cv::rectangle(page, cell, {0, 0, 0}, 2);
+  }
+  cv::Mat gray, ink;
+  cv::cvtColor(page, gray, cv::COLOR_BGR2GRAY);
+  cv::threshold(gray, ink, 110, 255, cv::THRESH_BINARY_INV);
+  TableGrid grid = findTableGrid(page, ink);
+  for (const auto& [index, fill] : {std::pair{1, "#FFADAD"}, std::pair{2, "#9BF6FF"}}) {
+    const TableCell* cell = cellAt(grid, cellCentre(index).x, cellCentre(index).y);
+    ASSERT_NE(cell, nullptr) << fill;
+    EXPECT_LE(cell->box.width, 205) << fill;
+    ASSERT_TRUE(cell->colorHex) << fill;
+    EXPECT_LE(colourDistance(*cell->colorHex, fill), 45) << fill << " read " << *cell->colorHex;
+  }
+}
+
 TEST(TableGrid, AColouredBlockInAWhiteCellIsACellOfItsOwn) {
   // The ruling between a coloured class and the white cell beside it lost: the ruled
   // cell is both, and the class keeps its colour in a cell of the block alone.

@@ -315,6 +315,7 @@ struct Block {
   Box box;
   std::vector<TextLine> lines;
   std::optional<std::string> colorHex;
+  bool cell = false;  // the box is a cell's, not only its words'
 };
 
 // The classes' blocks of text: the cells holding words, or, on a page without cells,
@@ -349,6 +350,58 @@ std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector
   return blocks;
 }
 
+// The times of a line of a class, where two lone times in order are one range whose
+// dash a photo lost or read as a tilde: when only such specks lie between them,
+// "Chemistry 13:00 ~ 16:00", or when the line holds nothing else, "12:00 13:00 :".
+std::vector<FoundTime> lineTimes(const std::string& text) {
+  std::vector<FoundTime> times = findTimes(text);
+  std::vector<std::string> beside = splitAtCommas(withoutTimes(text, times));
+  bool timesAlone =
+      std::none_of(beside.begin(), beside.end(), [](const std::string& part) { return canBeSubject(part); });
+  std::vector<FoundTime> joined;
+  for (std::size_t index = 0; index < times.size(); ++index) {
+    const FoundTime& time = times[index];
+    if (index + 1 < times.size() && !time.end && !times[index + 1].end && times[index + 1].start > time.start) {
+      const FoundTime& next = times[index + 1];
+      std::size_t end = time.position + time.length;
+      bool specksBetween =
+          text.find_first_not_of(" ~-|", end) >= next.position || text.substr(end, next.position - end) == " — ";
+      if (specksBetween || (timesAlone && times.size() == 2)) {
+        joined.push_back({time.start, next.start, time.position, next.position + next.length - time.position});
+        ++index;
+        continue;
+      }
+    }
+    joined.push_back(time);
+  }
+  return joined;
+}
+
+// The times of a class's line that are no room's number: a lone time after a room's
+// word, "Raum 2.14", is the room. The rest, what a photo left of a range, is no part
+// of the subject.
+std::vector<FoundTime> notOfRooms(const std::string& text, const std::vector<FoundTime>& times) {
+  std::vector<FoundTime> kept;
+  for (const FoundTime& time : times) {
+    std::size_t wordEnd = text.find_last_not_of(' ', time.position == 0 ? std::string::npos : time.position - 1);
+    std::size_t wordStart = wordEnd == std::string::npos ? 0 : text.rfind(' ', wordEnd);
+    wordStart = wordStart == std::string::npos ? 0 : wordStart + 1;
+    bool afterRoomWord = time.position > 0 && wordEnd != std::string::npos &&
+                         isRoomWord(std::string_view(text).substr(wordStart, wordEnd + 1 - wordStart));
+    if (time.end || !afterRoomWord) kept.push_back(time);
+  }
+  return kept;
+}
+
+// The first of `ranges` that runs forward: "14:00 - 14:00" is a misread end, and the
+// class's cell or row tells its times better.
+std::optional<FoundTime> forwardRange(const std::vector<FoundTime>& ranges) {
+  for (const FoundTime& range : ranges) {
+    if (*range.end > range.start) return range;
+  }
+  return std::nullopt;
+}
+
 // The texts of a block's lines, a time range wrapped over two lines of a narrow cell
 // joined again: "9:00 AM –" over "10:00 AM", or "8:00 AM – 9:00" over "AM".
 std::vector<std::string> blockTexts(const Block& block) {
@@ -375,13 +428,12 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
   std::vector<std::string> parts;
   std::optional<FoundTime> span;
   for (const std::string& text : blockTexts(block)) {
-    std::vector<FoundTime> times = findTimes(text);
-    std::vector<FoundTime> ranges;
+    std::vector<FoundTime> times = lineTimes(text), ranges;
     for (const FoundTime& time : times) {
       if (time.end) ranges.push_back(time);
     }
-    if (!span && !ranges.empty()) span = ranges.front(), item.flagged = mendLostTens(*span);
-    for (std::string& part : splitAtCommas(withoutTimes(text, ranges))) parts.push_back(part);
+    if (!span) span = forwardRange(ranges), item.flagged = span && mendLostTens(*span);
+    for (std::string& part : splitAtCommas(withoutTimes(text, notOfRooms(text, times)))) parts.push_back(part);
   }
   for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;
   ClassText fields = splitClassText(parts);
@@ -452,12 +504,7 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
       heading = day.has_value();
     }
     std::string text = line.text();
-    std::vector<FoundTime> times = findTimes(text);
-    if (times.size() == 2 && !times[0].end && !times[1].end && splitAtCommas(withoutTimes(text, times)).empty()) {
-      // A card's range whose dash the photo lost: "12:00 13:00".
-      times = {
-          {times[0].start, times[1].start, times[0].position, times[1].position + times[1].length - times[0].position}};
-    }
+    std::vector<FoundTime> times = lineTimes(text);
     if (times.empty() || !times.front().end) {
       if (heading || (day && isFullWeekdayName(line.words.front().text))) {
         finishCard();
@@ -494,27 +541,22 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
 }
 
 // An hour label over a grid's columns as a photo leaves it, beside the times the text
-// finds: its colon lost, "0800", or read as a space or a dash, "08 00", "11-00".
+// finds: its colon or "h" lost or read as a digit, "0800", "8800", or read as a space
+// or a dash, "08 00", "11-00".
 std::optional<int> hourLabel(std::string_view text) {
   if (std::optional<int> time = parseClockTime(text)) return time;
+  if (std::optional<int> time = timeOfDigits(text)) return time;
   auto digitsAt = [&](std::size_t at) {
     std::size_t end = at;
     while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
     return end - at;
   };
   std::size_t hourDigits = digitsAt(0);
-  int hours = 0, minutes = 0;
-  if ((hourDigits == 3 || hourDigits == 4) && hourDigits == text.size()) {
-    hours = std::stoi(std::string(text.substr(0, hourDigits - 2)));
-    minutes = std::stoi(std::string(text.substr(hourDigits - 2)));
-  } else if ((hourDigits == 1 || hourDigits == 2) && text.size() == hourDigits + 3 &&
-             std::string_view(" -.,:h").find(text[hourDigits]) != std::string_view::npos &&
-             digitsAt(hourDigits + 1) == 2) {
-    hours = std::stoi(std::string(text.substr(0, hourDigits)));
-    minutes = std::stoi(std::string(text.substr(hourDigits + 1)));
-  } else {
+  if (hourDigits < 1 || hourDigits > 2 || text.size() != hourDigits + 3 ||
+      std::string_view(" -.,:h").find(text[hourDigits]) == std::string_view::npos || digitsAt(hourDigits + 1) != 2)
     return std::nullopt;
-  }
+  int hours = std::stoi(std::string(text.substr(0, hourDigits)));
+  int minutes = std::stoi(std::string(text.substr(hourDigits + 1)));
   if (hours > 23 || minutes > 59 || minutes % 5 != 0) return std::nullopt;
   return hours * 60 + minutes;
 }
@@ -719,6 +761,7 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
   std::vector<std::pair<int, Box>> days = sideDays(lines, header->box.bottom(), marks.front().first);
   if (days.size() < 2) return {};
   int step = marks[1].second - marks[0].second;
+  int pitch = (marks.back().first - marks.front().first) / int(marks.size() - 1);
   auto columnAtX = [&](int x) {
     std::size_t found = 0;
     for (std::size_t index = 0; index < marks.size(); ++index) {
@@ -729,10 +772,16 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
   auto columnEnd = [&](std::size_t column) {
     return column + 1 < marks.size() ? marks[column + 1].second : marks[column].second + step;
   };
+  // A day's row begins a label's height above its label; a label put back from a speck
+  // has no height of its own, and takes that of the labels read.
+  std::vector<int> heights;
+  for (const auto& [day, label] : days) heights.push_back(label.height);
+  std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+  int labelHeight = heights[heights.size() / 2];
   auto dayAtY = [&](int y) {
     std::optional<int> found;
     for (const auto& [day, label] : days) {
-      if (y >= label.y - label.height) found = day;
+      if (y >= label.y - std::max(label.height, labelHeight)) found = day;
     }
     return found;
   };
@@ -746,13 +795,17 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
     else loose[*dayAtY(word.box.y)].push_back(word);
   }
   std::vector<Block> blocks;
-  for (auto& [cell, cellWords] : byCell) blocks.push_back({cell->box, groupLines(cellWords), cell->colorHex});
+  for (auto& [cell, cellWords] : byCell) blocks.push_back({cell->box, groupLines(cellWords), cell->colorHex, true});
   for (auto& [day, rowWords] : loose) {
     std::sort(rowWords.begin(), rowWords.end(), [](const Word& a, const Word& b) { return a.box.x < b.box.x; });
+    // Words apart by more than their height are two classes; a dash's own height, under
+    // half a letter's, is no measure: it takes the row's letters'.
+    int letterHeight = lineOf(rowWords).wordHeight();
     std::vector<std::vector<Word>> groups;
     int reach = 0;
     for (const Word& word : rowWords) {
-      if (groups.empty() || word.box.x > reach + word.box.height) groups.emplace_back();
+      int apart = word.box.height * 2 < letterHeight ? letterHeight : word.box.height;
+      if (groups.empty() || word.box.x > reach + apart) groups.emplace_back();
       groups.back().push_back(word);
       reach = groups.back().size() == 1 ? word.box.right() : std::max(reach, word.box.right());
     }
@@ -771,18 +824,23 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
     std::vector<std::string> parts;
     std::optional<FoundTime> span;
     for (const std::string& text : blockTexts(block)) {
-      std::vector<FoundTime> ranges;
-      for (const FoundTime& time : findTimes(text)) {
+      std::vector<FoundTime> times = lineTimes(text), ranges;
+      for (const FoundTime& time : times) {
         if (time.end) ranges.push_back(time);
       }
-      if (!span && !ranges.empty()) span = ranges.front(), item.flagged = mendLostTens(*span);
-      for (std::string& part : splitAtCommas(withoutTimes(text, ranges))) parts.push_back(part);
+      if (!span) span = forwardRange(ranges), item.flagged = span && mendLostTens(*span);
+      for (std::string& part : splitAtCommas(withoutTimes(text, notOfRooms(text, times)))) parts.push_back(part);
     }
     for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;
     ClassText fields = splitClassText(parts);
     if (!canBeSubject(fields.subject)) continue;
     item.subject = fields.subject, item.room = fields.room, item.type = fields.type;
-    std::size_t first = columnAtX(block.box.x + 2), last = columnAtX(block.box.right() - 2);
+    // A cell spans whole columns: its first and last are those its ends' halves of a
+    // column lie in, as the columns' edges taken from the labels can be a little off.
+    // A block of words begins near its column's left edge and may end anywhere in its last.
+    int inset = block.cell ? pitch / 2 : pitch / 4;
+    std::size_t first = columnAtX(block.box.x + inset);
+    std::size_t last = columnAtX(block.box.right() - (block.cell ? inset : 2));
     item.start = formatClockTime(span ? span->start : marks[first].second);
     item.end = formatClockTime(span ? *span->end : columnEnd(std::max(first, last)));
     classes.push_back(item);
@@ -865,6 +923,45 @@ ClassText splitClassText(const std::vector<std::string>& runs) {
   return fields;
 }
 
+namespace {
+
+// The letters to change, add or drop to turn one folded word into the other.
+std::size_t lettersApart(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> previous(b.size() + 1), current(b.size() + 1);
+  for (std::size_t at = 0; at <= b.size(); ++at) previous[at] = at;
+  for (std::size_t from = 1; from <= a.size(); ++from) {
+    current[0] = from;
+    for (std::size_t to = 1; to <= b.size(); ++to)
+      current[to] = std::min({previous[to] + 1, current[to - 1] + 1, previous[to - 1] + (a[from - 1] != b[to - 1])});
+    std::swap(previous, current);
+  }
+  return previous[b.size()];
+}
+
+// A page's rooms mostly share their word, "Aula 12", "Aula B5": a room whose word a
+// photo garbled into none, at most two letters off the shared one, "Auto 7" or "Aa 2",
+// takes it. A room word of its own stays, as "Sala 4" beside "Aula 12" does.
+void mendRoomWords(std::vector<ReadClass>& classes) {
+  std::map<std::string, std::size_t> counts;
+  std::size_t named = 0;  // rooms with a room word
+  for (const ReadClass& item : classes) {
+    std::string first = item.room.substr(0, item.room.find(' '));
+    if (isRoomWord(first)) ++counts[first], ++named;
+  }
+  auto shared =
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (shared == counts.end() || shared->second < 3 || shared->second * 2 <= named) return;
+  for (ReadClass& item : classes) {
+    std::size_t space = item.room.find(' ');
+    if (space == std::string::npos || item.room.find(' ', space + 1) != std::string::npos) continue;
+    std::string first = item.room.substr(0, space);
+    if (isRoomWord(first) || lettersApart(foldWord(first), foldWord(shared->first)) > 2) continue;
+    item.room = shared->first + item.room.substr(space);
+  }
+}
+
+}  // namespace
+
 TimetableReading readTimetableLayout(const std::vector<Word>& words, const std::vector<TableCell>& cells) {
   std::vector<TextLine> lines = groupLines(words);
   TimetableReading reading;
@@ -874,6 +971,7 @@ TimetableReading readTimetableLayout(const std::vector<Word>& words, const std::
     reading.classes = readDaysDown(words, lines, cells);
     if (reading.classes.empty()) reading.classes = readList(lines);
   }
+  mendRoomWords(reading.classes);
   std::sort(reading.classes.begin(), reading.classes.end(), [](const ReadClass& a, const ReadClass& b) {
     return std::tie(a.day, a.start, a.subject) < std::tie(b.day, b.start, b.subject);
   });
