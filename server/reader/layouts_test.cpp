@@ -213,11 +213,16 @@ TEST(TimetableLayout, PhoneAppCardsUnderBlurredHeadings) {
   EXPECT_EQ(reading.classes[2], (ReadClass{"Marketing", "", "", 2, "14:00", "17:00", true, {}}));
 }
 
+// Labels 08:00 to 12:00 over columns of 120 px from x = 200, each centred on its column.
+void appendHourLabelsAcross(std::vector<Word>& words) {
+  for (int hour = 8; hour < 13; ++hour)
+    append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 230 + (hour - 8) * 120, 20));
+}
+
 TEST(TimetableLayout, DaysDownTheSideAndHoursAcross) {
   // Hours of 120 px from x = 200, their labels centred; days in rows of 100 px from y = 60.
   std::vector<Word> words;
-  for (int hour = 8; hour < 13; ++hour)
-    append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 230 + (hour - 8) * 120, 20));
+  appendHourLabelsAcross(words);
   append(words, wordsAt("Montag", 10, 60));
   append(words, wordsAt("Dienstag", 10, 160));
   append(words, wordsAt("Mittwoch", 10, 260));
@@ -243,8 +248,7 @@ TEST(TimetableLayout, DaysDownTheSideAndHoursAcross) {
 // range misread as ending where it starts gives way to the cell's columns.
 TEST(TimetableLayout, DaysDownCellsSpanTheColumnsTheyFill) {
   std::vector<Word> words;
-  for (int hour = 8; hour < 13; ++hour)
-    append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 230 + (hour - 8) * 120, 20));
+  appendHourLabelsAcross(words);
   append(words, wordsAt("Montag", 10, 60));
   append(words, wordsAt("Dienstag", 10, 160));
   // The columns begin at x = 200, 320, 440, …; these cells' left edges stray 6 px left.
@@ -389,8 +393,7 @@ TEST(TimetableLayout, AHeaderBandIsNoColumnOfItsOwn) {
 // row is no header of days, and the grid with the days down its side is read.
 TEST(TimetableLayout, AFlatScrapBesideASubjectIsNoWeekday) {
   std::vector<Word> words;
-  for (int hour = 8; hour < 13; ++hour)
-    append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 230 + (hour - 8) * 120, 20));
+  appendHourLabelsAcross(words);
   append(words, wordsAt("Dilluns", 10, 60));
   append(words, wordsAt("Dijous", 10, 160));
   append(words, wordsAt("Química", 330, 160));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace quorvel::server::reader {
 
@@ -35,6 +36,18 @@ std::string foldWord(std::string_view word) {
   std::size_t last = folded.size();
   while (last > first && isEdgePunctuation(folded[last - 1])) --last;
   return folded.substr(first, last - first);
+}
+
+std::size_t lettersApart(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> previous(b.size() + 1), current(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    current[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j)
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] != b[j - 1])});
+    std::swap(previous, current);
+  }
+  return previous[b.size()];
 }
 
 }  // namespace quorvel::server::reader

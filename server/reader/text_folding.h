@@ -2,6 +2,7 @@
 // Matching keys for words read from pictures: lower case, without diacritics, with
 // every kind of dash as "-". Never shown to the user.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,8 @@ std::string foldForMatching(std::string_view text);
 
 // The folded word without the punctuation around it: "(Mon.)," gives "mon".
 std::string foldWord(std::string_view word);
+
+// The letters to change, insert or remove to turn `a` into `b`.
+std::size_t lettersApart(std::string_view a, std::string_view b);
 
 }  // namespace quorvel::server::reader

@@ -925,19 +925,6 @@ ClassText splitClassText(const std::vector<std::string>& runs) {
 
 namespace {
 
-// The letters to change, add or drop to turn one folded word into the other.
-std::size_t lettersApart(const std::string& a, const std::string& b) {
-  std::vector<std::size_t> previous(b.size() + 1), current(b.size() + 1);
-  for (std::size_t at = 0; at <= b.size(); ++at) previous[at] = at;
-  for (std::size_t from = 1; from <= a.size(); ++from) {
-    current[0] = from;
-    for (std::size_t to = 1; to <= b.size(); ++to)
-      current[to] = std::min({previous[to] + 1, current[to - 1] + 1, previous[to - 1] + (a[from - 1] != b[to - 1])});
-    std::swap(previous, current);
-  }
-  return previous[b.size()];
-}
-
 // A page's rooms mostly share their word, "Aula 12", "Aula B5": a room whose word a
 // photo garbled into none, at most two letters off the shared one, "Auto 7" or "Aa 2",
 // takes it. A room word of its own stays, as "Sala 4" beside "Aula 12" does.

@@ -132,19 +132,6 @@ const WeekdayWord* lookUp(std::string_view word) {
   return nullptr;
 }
 
-// The letters to change, insert or remove to turn `a` into `b`.
-std::size_t lettersApart(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> previous(b.size() + 1), current(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    current[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j)
-      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] != b[j - 1])});
-    std::swap(previous, current);
-  }
-  return previous[b.size()];
-}
-
 }  // namespace
 
 std::optional<int> weekdayFromBlurredName(std::string_view word) {
