@@ -120,11 +120,18 @@ std::optional<PictureSize> declaredSize(std::string_view bytes) {
   return std::nullopt;
 }
 
+// Whether the paper's light reaches `reach` into a dark area wider than `reach`, or stops
+// at its edge, so that a shadow keeps its own shade right up to where it ends. Areas
+// narrower than `reach` take the paper's light either way.
+enum class BandEdges { Crossed, Kept };
+
 // The brightness of the paper around each pixel of a dark-on-light page: the brightest
 // shade within `reach`, smoothed, so that a letter never counts as paper.
-cv::Mat paperBrightness(const cv::Mat& small, int reach) {
+cv::Mat paperBrightness(const cv::Mat& small, int reach, BandEdges bandEdges = BandEdges::Crossed) {
+  const cv::Mat window = cv::getStructuringElement(cv::MORPH_RECT, {reach, reach});
   cv::Mat paper;
-  cv::dilate(small, paper, cv::getStructuringElement(cv::MORPH_RECT, {reach, reach}));
+  cv::dilate(small, paper, window);
+  if (bandEdges == BandEdges::Kept) cv::erode(paper, paper, window);
   cv::blur(paper, paper, {reach, reach});
   cv::max(paper, 1, paper);
   return paper;
@@ -322,17 +329,14 @@ cv::Mat evenlyLit(const cv::Mat& gray) {
   cv::resize(gray, small, cv::Size(), 1.0 / shrink, 1.0 / shrink, cv::INTER_AREA);
   // Wider than a timetable's header row or first column, narrower than a shadow.
   int reach = std::max(5, std::max(small.cols, small.rows) / 8) | 1;
-  cv::Mat smallPaper, paper;
-  cv::morphologyEx(small, smallPaper, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {reach, reach}));
-  cv::blur(smallPaper, smallPaper, {reach, reach});
-  cv::max(smallPaper, 1, smallPaper);
+  const cv::Mat smallPaper = paperBrightness(small, reach, BandEdges::Kept);
   // Paper a fifth darker in one place than in another is in a photo's light: a scan
   // or a screenshot varies less, but for its widest fills, which would fade.
   double darkest = 0, lightest = 0;
   cv::minMaxLoc(smallPaper, &darkest, &lightest);
   if (darkest > evenLight * lightest) return gray.clone();
+  cv::Mat paper, lit;
   cv::resize(smallPaper, paper, gray.size(), 0, 0, cv::INTER_LINEAR);
-  cv::Mat lit;
   cv::divide(gray, paper, lit, 255.0);
   return lit;
 }
