@@ -55,7 +55,10 @@ std::size_t keptEngines() {
 }
 
 EngineShelf<tesseract::TessBaseAPI>::Lent lendEngine(const std::string& languages) {
-  static EngineShelf<tesseract::TessBaseAPI> shelf(startEngine, keptEngines());
+  // Never destroyed: the engine library's own statics, made after the shelf by the first
+  // engine's start, go before it at exit, and an engine ended then reads freed memory.
+  static EngineShelf<tesseract::TessBaseAPI>& shelf =
+      *new EngineShelf<tesseract::TessBaseAPI>(startEngine, keptEngines());
   return shelf.lend(languages);
 }
 
