@@ -1,5 +1,6 @@
 #include "server/reader/text_recognizer.h"
 
+#include "server/reader/clock_times.h"
 #include "server/reader/engine_shelf.h"
 #include "server/reader/picture.h"
 #include "server/reader/reader_threads.h"
@@ -274,13 +275,41 @@ constexpr double blurredEdgeWidth = 3.5;
 constexpr double sharpeningSpread = 3.0;
 constexpr double sharpeningAmount = 2.0;
 
-// A blurred piece, enlarged for reading, with its edges steepened: the engine's own
-// threshold runs the soft strokes of blurred letters into one another.
-void sharpened(cv::Mat& piece) {
+// A blurred piece, enlarged for reading `enlarged` times more than its letters' 30
+// pixels, with its edges steepened: the engine's own threshold runs the soft strokes of
+// blurred letters into one another.
+void sharpened(cv::Mat& piece, double enlarged = 1.0) {
   cv::Mat soft;
-  cv::GaussianBlur(piece, soft, {0, 0}, sharpeningSpread);
+  cv::GaussianBlur(piece, soft, {0, 0}, sharpeningSpread * enlarged);
   cv::addWeighted(piece, 1 + sharpeningAmount, soft, -sharpeningAmount, 0, piece);
 }
+
+std::string textOf(const std::vector<Word>& words) { return words.empty() ? "" : lineOf(words).text(); }
+
+// Whether `words` hold a range of times that runs forward.
+bool holdsRange(const std::vector<Word>& words) {
+  std::vector<FoundTime> times = findTimes(textOf(words), TimeText::TimesOnly);
+  return std::any_of(times.begin(), times.end(), [](const FoundTime& time) { return time.end > time.start; });
+}
+
+// A phrase read as a time's digits about a dash, but as no range: the small pale times
+// of a card or a list, "M00-1500", "0900 - 00", "@h00 — 9h00". Digits outnumber its
+// letters, as they do in no room or subject beside a dash ("Raum 0.12 - Übung").
+bool misreadRange(const std::vector<Word>& words) {
+  std::string text = textOf(words);
+  int digits = 0, letters = 0;
+  for (unsigned char c : text) {
+    if (std::isdigit(c)) ++digits;
+    else if (std::isalpha(c) || c >= 0xC0) ++letters;
+  }
+  bool dashed = text.find('-') != std::string::npos || text.find('~') != std::string::npos ||
+                text.find("\u2013") != std::string::npos || text.find("\u2014") != std::string::npos;
+  return digits >= 3 && digits > letters && dashed && !holdsRange(words);
+}
+
+// How much more than its letters' 30 pixels a misread range is enlarged when read again,
+// and sharpened, as the dots and colons of small pale print then stand apart.
+constexpr double rereadEnlargement = 1.5;
 
 // A piece of the page with its letters dark on light: light letters on a dark band
 // turned over.
@@ -381,15 +410,23 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
     const TextPhrase& phrase = phrases[first + index];
     cv::Rect place(phrase.box.x, phrase.box.y, phrase.box.width, phrase.box.height);
     cv::Mat piece = picture.empty() ? ink(place) : darkOnLight(picture(place));
-    cv::Mat enlarged;
-    if (scale > 1.0) cv::resize(piece, enlarged, cv::Size(), scale, scale, cv::INTER_CUBIC);
-    else enlarged = piece.clone();
-    if (blurred) sharpened(enlarged);
-    read[index] =
-        readPhrase(enlarged, phrase.severalLines ? PhraseLines::Several : PhraseLines::One, languages, deadline);
-    for (Word& word : read[index]) {
-      word.box = {phrase.box.x + int(word.box.x / scale), phrase.box.y + int(word.box.y / scale),
-                  int(word.box.width / scale), int(word.box.height / scale)};
+    PhraseLines lines = phrase.severalLines ? PhraseLines::Several : PhraseLines::One;
+    auto readAt = [&](double pieceScale, bool sharpen) {
+      cv::Mat enlarged;
+      if (pieceScale > 1.0) cv::resize(piece, enlarged, cv::Size(), pieceScale, pieceScale, cv::INTER_CUBIC);
+      else enlarged = piece.clone();
+      if (sharpen) sharpened(enlarged, pieceScale / scale);
+      std::vector<Word> words = readPhrase(enlarged, lines, languages, deadline);
+      for (Word& word : words) {
+        word.box = {phrase.box.x + int(word.box.x / pieceScale), phrase.box.y + int(word.box.y / pieceScale),
+                    int(word.box.width / pieceScale), int(word.box.height / pieceScale)};
+      }
+      return words;
+    };
+    read[index] = readAt(scale, blurred);
+    if (lines == PhraseLines::One && misreadRange(read[index])) {
+      std::vector<Word> again = readAt(scale * rereadEnlargement, true);
+      if (holdsRange(again)) read[index] = std::move(again);
     }
   });
   std::vector<Word> words;

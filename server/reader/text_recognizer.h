@@ -61,7 +61,8 @@ public:
   // `ink` (8-bit, ink dark on white), its phrases found on the letters of its
   // `grounds`; each phrase is read from `picture` (the gray page as photographed, of
   // the same size) when it is given, turned dark on light on its own, and sharpened
-  // when the photo is blurred.
+  // when the photo is blurred. A phrase read as a time's digits about a dash but as no
+  // range is read again, larger and sharpened, and that reading kept when it holds one.
   explicit PhrasedPage(const cv::Mat& ink, const cv::Mat& picture = {}, Grounds grounds = Grounds::Plain);
 
   // The words of the phrases of `range`, in page pixels, read in `languages`. A page
