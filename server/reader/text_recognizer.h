@@ -73,6 +73,10 @@ public:
                          PhraseRange range = {}) const;
 
 private:
+  // The words of the page's `box`, read enlarged by `pieceScale`, in page pixels.
+  std::vector<Word> readPlace(const Box& box, PhraseLines lines, const std::string& languages,
+                              std::chrono::steady_clock::time_point deadline, double pieceScale, bool sharpen) const;
+
   cv::Mat ink;
   cv::Mat picture;
   std::vector<TextPhrase> phrases;
