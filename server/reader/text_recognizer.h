@@ -62,7 +62,8 @@ public:
   // `grounds`; each phrase is read from `picture` (the gray page as photographed, of
   // the same size) when it is given, turned dark on light on its own, and sharpened
   // when the photo is blurred. A phrase read as a time's digits about a dash but as no
-  // range is read again, larger and sharpened, and that reading kept when it holds one.
+  // range is read again, larger and sharpened, and two side by side on a line read as
+  // lone times are read as one; each second reading is kept when it holds a range.
   explicit PhrasedPage(const cv::Mat& ink, const cv::Mat& picture = {}, Grounds grounds = Grounds::Plain);
 
   // The words of the phrases of `range`, in page pixels, read in `languages`. A page
