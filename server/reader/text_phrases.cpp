@@ -120,6 +120,11 @@ std::vector<TextPhrase> textPhrases(const cv::Mat& ink, PhraseMargin marginKind)
     int bottom = rect.br().y == ink.rows ? 0 : reach.height - 1 - reach.height / 2;
     rect = cv::Rect(rect.x + left, rect.y + top, rect.width - left - right, rect.height - top - bottom);
     if (rect.width <= 0 || rect.height <= 0) continue;
+    // Along the page's side, a mark narrower than a letter is the sheet's edge or the
+    // desk beyond it that the cut left: no print lies there, and read as "|" it would
+    // begin every line beside it.
+    bool atTheSide = rect.x == 0 || rect.br().x == ink.cols;
+    if (atTheSide && rect.width < height) continue;
     std::vector<cv::Rect> lines = rect.height <= 2 * height ? std::vector{rect} : linesApart(letters, rect, height);
     found.insert(found.end(), lines.begin(), lines.end());
   }

@@ -103,6 +103,25 @@ TEST(TextPhrases, TheWordsOfAFillNoRulingLevelledAreFoundInsideItsEdge) {
   EXPECT_NE(phraseAt(filled, subject), phraseAt(filled, room));
 }
 
+TEST(TextPhrases, TheSheetsEdgeAPhotosCutLeftAtItsSideIsNoPhrase) {
+  cv::Mat page = whitePage();
+  // The desk beyond the sheet, a strip along the left side broken beside each line.
+  for (int y = 60; y < 560; y += 40) page(cv::Rect(0, y, 9, 30)).setTo(60);
+  write(page, {"Lunes"}, {60, 100});
+  write(page, {"9:00", "-", "11:00"}, {60, 150});
+  write(page, {"Calculo"}, {60, 200});
+  // Print the picture's edge cut stays: a word, and a lone digit clear of the side.
+  write(page, {"Aula", "12"}, {-8, 250});
+  write(page, {"1"}, {40, 300});
+  std::vector<TextPhrase> phrases = textPhrases(page, PhraseMargin::ClearOfNeighbours);
+  for (const TextPhrase& phrase : phrases) {
+    EXPECT_FALSE(phrase.box.x == 0 && phrase.box.width < 20) << "the edge at " << phrase.box.y << " is a phrase";
+  }
+  EXPECT_EQ(phrases.size(), 5u);
+  EXPECT_GE(phraseAt(phrases, {10, 242}), 0) << "the word cut by the side lost";
+  EXPECT_GE(phraseAt(phrases, {46, 292}), 0) << "the lone digit lost";
+}
+
 TEST(TextPhrases, ABlankPageHasNone) {
   EXPECT_TRUE(textPhrases(whitePage()).empty());
   EXPECT_EQ(letterHeight(whitePage()), 0);

@@ -1,5 +1,6 @@
 #include "server/reader/text_recognizer.h"
 
+#include "server/reader/clock_times.h"
 #include "server/reader/engine_shelf.h"
 #include "server/reader/picture.h"
 #include "server/reader/reader_threads.h"
@@ -274,13 +275,52 @@ constexpr double blurredEdgeWidth = 3.5;
 constexpr double sharpeningSpread = 3.0;
 constexpr double sharpeningAmount = 2.0;
 
-// A blurred piece, enlarged for reading, with its edges steepened: the engine's own
-// threshold runs the soft strokes of blurred letters into one another.
-void sharpened(cv::Mat& piece) {
+// A blurred piece, enlarged for reading `enlarged` times more than its letters' 30
+// pixels, with its edges steepened: the engine's own threshold runs the soft strokes of
+// blurred letters into one another.
+void sharpened(cv::Mat& piece, double enlarged = 1.0) {
   cv::Mat soft;
-  cv::GaussianBlur(piece, soft, {0, 0}, sharpeningSpread);
+  cv::GaussianBlur(piece, soft, {0, 0}, sharpeningSpread * enlarged);
   cv::addWeighted(piece, 1 + sharpeningAmount, soft, -sharpeningAmount, 0, piece);
 }
+
+std::string textOf(const std::vector<Word>& words) { return words.empty() ? "" : lineOf(words).text(); }
+
+// Whether `words` hold a range of times that runs forward.
+bool holdsRange(const std::vector<Word>& words) {
+  std::vector<FoundTime> times = findTimes(textOf(words), TimeText::TimesOnly);
+  return std::any_of(times.begin(), times.end(), [](const FoundTime& time) { return time.end > time.start; });
+}
+
+// A phrase read as a time's digits about a dash, but as no range: the small pale times
+// of a card or a list, "M00-1500", "0900 - 00", "@h00 — 9h00". Digits outnumber its
+// letters, as they do in no room or subject beside a dash ("Raum 0.12 - Übung").
+bool misreadRange(const std::vector<Word>& words) {
+  std::string text = textOf(words);
+  int digits = 0, letters = 0;
+  for (unsigned char c : text) {
+    if (std::isdigit(c)) ++digits;
+    else if (std::isalpha(c) || c >= 0xC0) ++letters;
+  }
+  bool dashed = text.find('-') != std::string::npos || text.find('~') != std::string::npos ||
+                text.find("\u2013") != std::string::npos || text.find("\u2014") != std::string::npos;
+  return digits >= 3 && digits > letters && dashed && !holdsRange(words);
+}
+
+// A phrase read as one time alone, its mark lost or kept: "1400", "18.00", "9h30".
+bool loneTime(const std::vector<Word>& words) {
+  if (words.size() != 1) return false;
+  const std::string& text = words.front().text;
+  bool timeLetters = std::all_of(text.begin(), text.end(),
+                                 [](unsigned char c) { return std::isdigit(c) || c == ':' || c == '.' || c == 'h'; });
+  return timeLetters && text.size() >= 3 && text.size() <= 5 &&
+         std::isdigit(static_cast<unsigned char>(text.front())) &&
+         std::isdigit(static_cast<unsigned char>(text.back()));
+}
+
+// How much more than its letters' 30 pixels a misread range is enlarged when read again,
+// and sharpened, as the dots and colons of small pale print then stand apart.
+constexpr double rereadEnlargement = 1.5;
 
 // A piece of the page with its letters dark on light: light letters on a dark band
 // turned over.
@@ -367,6 +407,23 @@ std::vector<Word> readPhrase(const cv::Mat& piece, PhraseLines lines, const std:
   return words;
 }
 
+std::vector<Word> PhrasedPage::readPlace(const Box& box, PhraseLines lines, const std::string& languages,
+                                         std::chrono::steady_clock::time_point deadline, double pieceScale,
+                                         bool sharpen) const {
+  cv::Rect place(box.x, box.y, box.width, box.height);
+  cv::Mat piece = picture.empty() ? ink(place) : darkOnLight(picture(place));
+  cv::Mat enlarged;
+  if (pieceScale > 1.0) cv::resize(piece, enlarged, cv::Size(), pieceScale, pieceScale, cv::INTER_CUBIC);
+  else enlarged = piece.clone();
+  if (sharpen) sharpened(enlarged, pieceScale / scale);
+  std::vector<Word> words = readPhrase(enlarged, lines, languages, deadline);
+  for (Word& word : words) {
+    word.box = {box.x + int(word.box.x / pieceScale), box.y + int(word.box.y / pieceScale),
+                int(word.box.width / pieceScale), int(word.box.height / pieceScale)};
+  }
+  return words;
+}
+
 std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::steady_clock::time_point deadline,
                                     PhraseRange range) const {
   if (phrases.size() > mostPhrasesOfAPage) {
@@ -379,19 +436,40 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
   std::vector<std::vector<Word>> read(std::max(first, std::min(range.end, phrases.size())) - first);
   onReaderThreads(read.size(), [&](std::size_t index) {
     const TextPhrase& phrase = phrases[first + index];
-    cv::Rect place(phrase.box.x, phrase.box.y, phrase.box.width, phrase.box.height);
-    cv::Mat piece = picture.empty() ? ink(place) : darkOnLight(picture(place));
-    cv::Mat enlarged;
-    if (scale > 1.0) cv::resize(piece, enlarged, cv::Size(), scale, scale, cv::INTER_CUBIC);
-    else enlarged = piece.clone();
-    if (blurred) sharpened(enlarged);
-    read[index] =
-        readPhrase(enlarged, phrase.severalLines ? PhraseLines::Several : PhraseLines::One, languages, deadline);
-    for (Word& word : read[index]) {
-      word.box = {phrase.box.x + int(word.box.x / scale), phrase.box.y + int(word.box.y / scale),
-                  int(word.box.width / scale), int(word.box.height / scale)};
+    PhraseLines lines = phrase.severalLines ? PhraseLines::Several : PhraseLines::One;
+    read[index] = readPlace(phrase.box, lines, languages, deadline, scale, blurred);
+    if (lines == PhraseLines::One && misreadRange(read[index])) {
+      std::vector<Word> again = readPlace(phrase.box, lines, languages, deadline, scale * rereadEnlargement, true);
+      if (holdsRange(again)) read[index] = std::move(again);
     }
   });
+  // A range whose faint dash was lost between its times is found as two phrases, each
+  // read as a lone time: read together, the range reads.
+  std::vector<std::pair<std::size_t, std::size_t>> halves;
+  for (std::size_t left = 0; left < read.size(); ++left) {
+    if (!loneTime(read[left])) continue;
+    const Box& leftBox = phrases[first + left].box;
+    for (std::size_t right = 0; right < read.size(); ++right) {
+      const Box& rightBox = phrases[first + right].box;
+      bool besideOnTheLine = rightBox.x > leftBox.right() && rightBox.x - leftBox.right() < leftBox.height &&
+                             std::abs(rightBox.centerY() - leftBox.centerY()) * 2 < leftBox.height;
+      if (right != left && besideOnTheLine && loneTime(read[right])) halves.emplace_back(left, right);
+    }
+  }
+  std::vector<std::vector<Word>> joined(halves.size());
+  onReaderThreads(halves.size(), [&](std::size_t index) {
+    auto [left, right] = halves[index];
+    Box both = phrases[first + left].box.united(phrases[first + right].box);
+    joined[index] = readPlace(both, PhraseLines::One, languages, deadline, scale, blurred);
+  });
+  std::vector<bool> rejoined(read.size());
+  for (std::size_t index = 0; index < halves.size(); ++index) {
+    auto [left, right] = halves[index];
+    if (!holdsRange(joined[index]) || rejoined[left] || rejoined[right]) continue;
+    read[left] = std::move(joined[index]);
+    read[right].clear();
+    rejoined[left] = rejoined[right] = true;
+  }
   std::vector<Word> words;
   for (std::vector<Word>& phraseWords : read) {
     words.insert(words.end(), std::make_move_iterator(phraseWords.begin()), std::make_move_iterator(phraseWords.end()));

@@ -61,7 +61,9 @@ public:
   // `ink` (8-bit, ink dark on white), its phrases found on the letters of its
   // `grounds`; each phrase is read from `picture` (the gray page as photographed, of
   // the same size) when it is given, turned dark on light on its own, and sharpened
-  // when the photo is blurred.
+  // when the photo is blurred. A phrase read as a time's digits about a dash but as no
+  // range is read again, larger and sharpened, and two side by side on a line read as
+  // lone times are read as one; each second reading is kept when it holds a range.
   explicit PhrasedPage(const cv::Mat& ink, const cv::Mat& picture = {}, Grounds grounds = Grounds::Plain);
 
   // The words of the phrases of `range`, in page pixels, read in `languages`. A page
@@ -72,6 +74,10 @@ public:
                          PhraseRange range = {}) const;
 
 private:
+  // The words of the page's `box`, read enlarged by `pieceScale`, in page pixels.
+  std::vector<Word> readPlace(const Box& box, PhraseLines lines, const std::string& languages,
+                              std::chrono::steady_clock::time_point deadline, double pieceScale, bool sharpen) const;
+
   cv::Mat ink;
   cv::Mat picture;
   std::vector<TextPhrase> phrases;

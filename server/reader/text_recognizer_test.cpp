@@ -2,7 +2,11 @@
 // a line's letters dropped whole or ran together, come back read.
 #include "server/reader/text_recognizer.h"
 
+#include "server/reader/clock_times.h"
+#include "server/reader/picture.h"
+#include "server/reader/testing/fixture_pictures.h"
 #include "server/reader/text_folding.h"
+#include "server/reader/text_phrases.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -71,6 +75,73 @@ TEST(TextRecognizer, PrintOfABlurredPhotoIsRead) {
   std::vector<std::string> read;
   for (const TextLine& line : groupLines(words)) read.push_back(line.text());
   EXPECT_EQ(read, lines);
+}
+
+TEST(TextRecognizer, SmallPaleTimesOfACardAreReadAsRanges) {
+  // A phone app's card prints its times small and pale in a rounded face; photographed,
+  // the engine read them as "Bn00 - 9n00" and "16.30 - 16.00".
+  struct Range {
+    const char* printed;
+    const char* start;
+    const char* end;
+  };
+  const Range ranges[] = {
+      {"14.00 \u2013 15.00", "14:00", "15:00"}, {"09.00 \u2013 12.00", "09:00", "12:00"},
+      {"8h00 \u2013 9h00", "08:00", "09:00"},   {"13.00 \u2013 14.00", "13:00", "14:00"},
+      {"16.30 \u2013 18.00", "16:30", "18:00"},
+  };
+  std::vector<std::string> lines;
+  for (const Range& range : ranges) lines.push_back(range.printed);
+  cv::Mat page = testing::printedLines(lines, "Comfortaa 11", "#303548", "#d0d0d0");
+  cv::GaussianBlur(page, page, {0, 0}, 1.3);
+  std::vector<Word> words =
+      PhrasedPage(page, page).read("fra+eng", std::chrono::steady_clock::now() + std::chrono::seconds(60));
+  std::vector<TextLine> read = groupLines(words);
+  ASSERT_EQ(read.size(), std::size(ranges));
+  for (std::size_t at = 0; at < read.size(); ++at) {
+    std::vector<FoundTime> times = findTimes(read[at].text(), TimeText::TimesOnly);
+    ASSERT_EQ(times.size(), 1u) << read[at].text();
+    EXPECT_EQ(formatClockTime(times[0].start), ranges[at].start) << read[at].text();
+    ASSERT_TRUE(times[0].end) << read[at].text();
+    EXPECT_EQ(formatClockTime(*times[0].end), ranges[at].end) << read[at].text();
+  }
+}
+
+// The right end of the ink of `text` printed alone from the margin of `printedLines`.
+int inkRight(const std::string& text, const char* font) {
+  std::vector<cv::Point> inked;
+  cv::findNonZero(testing::printedLines({text}, font, "#202020", "#ffffff") < 200, inked);
+  return cv::boundingRect(inked).br().x;
+}
+
+TEST(TextRecognizer, ARangeWhoseFaintDashSplitItIsReadWhole) {
+  // Its dash too faint to count among the letters, each range is found as two phrases,
+  // and its times read apart, "14.00" and "15.00", were no range.
+  const char* font = "Comfortaa 12";
+  const std::vector<std::string> lines = {"14.00 \u2013 15.00", "09:00 \u2013 12:00", "16.30 \u2013 18.00"};
+  cv::Mat page = testing::printedLines(lines, font, "#202020", "#ffffff");
+  int lineHeight = (page.rows - 40) / int(lines.size());
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    std::size_t dash = lines[at].find("\u2013");
+    int from = inkRight(lines[at].substr(0, dash - 1), font) + 2,
+        to = inkRight(lines[at].substr(0, dash + 3), font) + 1;
+    cv::Mat band = page(cv::Rect(from, 20 + int(at) * lineHeight, to - from, lineHeight - 10));
+    band = 255 - (255 - band) * 0.18;
+  }
+  ASSERT_EQ(textPhrases(letterShapes(page), PhraseMargin::ClearOfNeighbours).size(), 2 * lines.size())
+      << "the dashes are no longer too faint to split their ranges";
+  std::vector<Word> words =
+      PhrasedPage(page, page).read("deu+eng", std::chrono::steady_clock::now() + std::chrono::seconds(60));
+  std::vector<TextLine> read = groupLines(words);
+  ASSERT_EQ(read.size(), lines.size());
+  const std::pair<const char*, const char*> ranges[] = {{"14:00", "15:00"}, {"09:00", "12:00"}, {"16:30", "18:00"}};
+  for (std::size_t at = 0; at < read.size(); ++at) {
+    std::vector<FoundTime> times = findTimes(read[at].text(), TimeText::TimesOnly);
+    ASSERT_EQ(times.size(), 1u) << read[at].text();
+    EXPECT_EQ(formatClockTime(times[0].start), ranges[at].first) << read[at].text();
+    ASSERT_TRUE(times[0].end) << read[at].text();
+    EXPECT_EQ(formatClockTime(*times[0].end), ranges[at].second) << read[at].text();
+  }
 }
 
 TEST(TextRecognizer, AccentsTheEngineDroppedArePutBackFromTheDictionary) {

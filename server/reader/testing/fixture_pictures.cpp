@@ -341,6 +341,26 @@ std::string jpegClaiming(int width, int height, JpegEncoding encoding) {
   return jpeg;
 }
 
+cv::Mat printedLines(const std::vector<std::string>& lines, const std::string& font, const std::string& ink,
+                     const std::string& ground) {
+  constexpr int margin = 20, lineGap = 10;
+  Canvas measure(1, 1);
+  std::vector<int> heights;
+  for (const std::string& line : lines) heights.push_back(measure.text(0, 0, line, font.c_str()));
+  int height = 2 * margin;
+  for (int lineHeight : heights) height += lineHeight + lineGap;
+  Canvas canvas(900, height);
+  canvas.fill(0, 0, 900, height, colourOf(ground));
+  double y = margin;
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    canvas.text(margin, y, lines[at], font.c_str(), -1, colourOf(ink));
+    y += heights[at] + lineGap;
+  }
+  cv::Mat gray;
+  cv::cvtColor(canvas.pixels(), gray, cv::COLOR_BGR2GRAY);
+  return gray;
+}
+
 std::vector<TimetableFixture> timetableFixtures(Wear wear) {
   std::vector<TimetableFixture> fixtures;
   int variant = 0;

@@ -5,6 +5,8 @@
 
 #include "server/reader/scan_reader.h"
 
+#include <opencv2/core.hpp>
+
 #include <string>
 #include <vector>
 
@@ -39,6 +41,11 @@ enum class JpegEncoding { Baseline, Progressive };
 // A JPEG whose header claims `width` × `height` pixels over the data of a small
 // white picture: a few hundred bytes that ask a decoder for a whole page, or more.
 std::string jpegClaiming(int width, int height, JpegEncoding encoding = JpegEncoding::Baseline);
+
+// Lines of print in `font` (a Pango description, "Comfortaa 11"), `ink` on `ground`
+// ("#RRGGBB"), as a gray picture with a margin round them.
+cv::Mat printedLines(const std::vector<std::string>& lines, const std::string& font, const std::string& ink,
+                     const std::string& ground);
 
 std::vector<TimetableFixture> timetableFixtures(Wear wear);
 // Clean grids whose text is not black on white: navy and slate ink, a pale tint
