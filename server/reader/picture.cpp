@@ -345,6 +345,7 @@ void levelGrounds(cv::Mat& shades, const std::vector<cv::Rect>& regions) {
   // Wider than the strokes of bold print, so that it always holds some of the ground.
   int reach = std::max(15, std::max(shades.cols, shades.rows) / 100) | 1;
   cv::Mat window = cv::getStructuringElement(cv::MORPH_RECT, {reach, reach});
+  std::vector<unsigned char> cellShades;
   for (const cv::Rect& region : regions) {
     cv::Rect inside = region & cv::Rect(0, 0, shades.cols, shades.rows);
     if (inside.width <= reach || inside.height <= reach) continue;
@@ -354,6 +355,15 @@ void levelGrounds(cv::Mat& shades, const std::vector<cv::Rect>& regions) {
     cv::Mat ground;
     cv::dilate(cell, ground, window, {-1, -1}, 1, withinCell);
     cv::blur(ground, ground, {reach, reach}, {-1, -1}, withinCell);
+    // A photo's blur spreads a fill's edge into a band between the fill's shade and the
+    // paper's, and the cell found round the fill holds some of that paper: the ground
+    // beside it, as bright as the paper, would leave the fill there gray, an outline of
+    // ink round every fill. No ground is brighter than the cell's median shade, its fill's.
+    cellShades.clear();
+    for (int y = 0; y < cell.rows; ++y) cellShades.insert(cellShades.end(), cell.ptr(y), cell.ptr(y) + cell.cols);
+    auto middle = cellShades.begin() + std::ptrdiff_t(cellShades.size() / 2);
+    std::nth_element(cellShades.begin(), middle, cellShades.end());
+    cv::min(ground, double(*middle), ground);
     cv::max(ground, 1, ground);
     cv::divide(cell, ground, cell, 255.0);
   }

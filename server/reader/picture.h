@@ -63,8 +63,10 @@ cv::Mat readingShades(const cv::Mat& gray, PaperBeside paperBeside);
 cv::Mat evenlyLit(const cv::Mat& gray);
 
 // `shades` with the ground of each of `regions` (the cells of a table) lifted to white
-// by the brightness of that ground alone: a cell's fill, lit unevenly in a photo, ends
-// where a ruling was wiped, and its edge would pass for a line of ink over its letters.
+// by the brightness of that ground alone, never brighter than the cell's median shade:
+// a cell's fill, lit unevenly in a photo, ends where a ruling was wiped, or fades into
+// the paper the cell found round it holds, and its edge would pass for a line of ink
+// over its letters.
 void levelGrounds(cv::Mat& shades, const std::vector<cv::Rect>& regions);
 
 // The binary page, ink as 255, from reading shades: a local threshold, so faint

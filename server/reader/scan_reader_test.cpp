@@ -130,6 +130,28 @@ TEST(LevelGrounds, ACellsFillFadesAndItsLettersStay) {
   EXPECT_GT(cv::mean(shades(cv::Rect(cell.x + 10, cell.br().y - 60, 380, 50)))[0], 245);
 }
 
+// A photo blurs a fill's edge into the paper, and the cell found round the fill holds
+// a margin of that paper: the fill is lifted to white up to its edge, leaving no
+// outline of ink round it, and its letters stay.
+TEST(LevelGrounds, ABlurredFillInACellWiderThanItLeavesNoOutline) {
+  cv::Mat shades(600, 900, CV_8U, cv::Scalar(255));
+  cv::Rect fill(200, 150, 400, 250);
+  shades(fill).setTo(175);
+  cv::putText(shades, "Geschichte", {230, 230}, cv::FONT_HERSHEY_SIMPLEX, 1.0, cv::Scalar(40), 2);
+  cv::GaussianBlur(shades, shades, {0, 0}, 2.0);
+  constexpr int margin = 5;
+  cv::Rect cell(fill.x - margin, fill.y - margin, fill.width + 2 * margin, fill.height + 2 * margin);
+  levelGrounds(shades, {cell});
+  cv::Mat shapes = letterShapes(shades);
+  auto inked = [&](cv::Rect box) { return double(cv::countNonZero(shapes(box) == 0)) / box.area(); };
+  for (cv::Rect edge :
+       {cv::Rect(fill.x + 150, fill.y - 4, 200, 10), cv::Rect(fill.x + 150, fill.br().y - 6, 200, 10),
+        cv::Rect(fill.x - 4, fill.y + 120, 10, 100), cv::Rect(fill.br().x - 6, fill.y + 120, 10, 100)}) {
+    EXPECT_LT(inked(edge), 0.02) << edge;
+  }
+  EXPECT_GT(inked(cv::Rect(230, 205, 180, 30)), 0.15);
+}
+
 std::string turnedPicture(const std::string& image, cv::RotateFlags turn) {
   cv::Mat page = cv::imdecode(cv::Mat(1, int(image.size()), CV_8U, const_cast<char*>(image.data())), cv::IMREAD_COLOR);
   cv::rotate(page, page, turn);
