@@ -78,6 +78,51 @@ std::string withoutTimes(const std::string& text, const std::vector<FoundTime>& 
   return rest;
 }
 
+// Labels on an axis, each at a page position standing for a value (a day, minutes),
+// that stand on one even scale: the scale two of them set that the most others agree
+// with, each within `slack` of the value its place gives. A label a photo misread as
+// another value, or a scrap read as one, is off the scale.
+struct EvenScale {
+  std::size_t from = 0;               // the label the scale is measured from
+  double pixelsPerValue = 0;          // rising along the page
+  std::vector<std::size_t> agreeing;  // in the labels' order
+};
+EvenScale evenScale(const std::vector<std::pair<int, int>>& labels, double slack) {
+  EvenScale best;
+  for (std::size_t first = 0; first < labels.size(); ++first) {
+    for (std::size_t second = first + 1; second < labels.size(); ++second) {
+      int values = labels[second].second - labels[first].second;
+      int pixels = labels[second].first - labels[first].first;
+      if (values <= 0 || pixels <= 0) continue;
+      EvenScale scale{first, double(pixels) / values, {}};
+      for (std::size_t index = 0; index < labels.size(); ++index) {
+        double expected = labels[first].first + scale.pixelsPerValue * (labels[index].second - labels[first].second);
+        if (std::abs(expected - labels[index].first) <= scale.pixelsPerValue * slack) scale.agreeing.push_back(index);
+      }
+      if (scale.agreeing.size() > best.agreeing.size()) best = std::move(scale);
+    }
+  }
+  return best;
+}
+
+// The step between `values`, in order: of the gaps between them, the one most gaps
+// are whole multiples of, the least such. A lost label leaves a gap of two steps, and
+// a misread one, "12:08" between 11:00 and 13:00, gaps of no step at all.
+int commonStep(const std::vector<int>& values) {
+  std::vector<int> gaps;
+  for (std::size_t index = 1; index < values.size(); ++index) {
+    if (values[index] > values[index - 1]) gaps.push_back(values[index] - values[index - 1]);
+  }
+  std::sort(gaps.begin(), gaps.end());
+  int step = 0;
+  long most = 0;
+  for (int gap : gaps) {
+    long multiples = std::count_if(gaps.begin(), gaps.end(), [&](int other) { return other % gap == 0; });
+    if (multiples > most) step = gap, most = multiples;
+  }
+  return step;
+}
+
 // Puts back the days between two read ones ("Lunes", "Mxrtes", "Miércoles"), spread
 // evenly between them, as a misread name leaves its column out.
 std::vector<std::pair<int, Box>> withMisreadDays(const std::vector<std::pair<int, Box>>& days) {
@@ -133,20 +178,31 @@ std::vector<std::pair<int, Box>> withMisreadFirstDays(std::vector<std::pair<int,
   return days;
 }
 
+struct Header {
+  TextLine line;
+  std::vector<Column> columns;
+  int namesRead = 0;  // the days named on the line, before those put back
+};
+
 // The weekday columns: the line with the most weekday names, at least two.
-std::optional<std::pair<TextLine, std::vector<Column>>> findHeader(const std::vector<TextLine>& lines) {
-  std::optional<std::pair<TextLine, std::vector<Column>>> best;
+std::optional<Header> findHeader(const std::vector<TextLine>& lines) {
+  std::optional<Header> best;
   for (const TextLine& line : lines) {
-    std::vector<std::pair<int, Box>> days;
+    std::vector<std::pair<int, Box>> named;
     int height = line.wordHeight();
     for (const Word& word : line.words) {
       // A scrap far lower than the line's letters, as the edge of a fill reads, names no day.
       if (word.box.height * 2 < height) continue;
-      if (auto day = weekdayFromWord(word.text)) {
-        if (days.empty() || days.back().first != *day) days.push_back({*day, word.box});
-      }
+      if (auto day = weekdayFromWord(word.text)) named.push_back({*day, word.box});
     }
-    if (days.size() < 2 || (best && best->second.size() >= days.size())) continue;
+    // The names stand a column apart: a scrap read as a day beside another name, "di"
+    // right of "Lun", is off their pitch.
+    std::vector<std::pair<int, int>> places;
+    for (const auto& [day, box] : named) places.push_back({box.centerX(), day});
+    std::vector<std::pair<int, Box>> days;
+    for (std::size_t index : evenScale(places, 0.25).agreeing) days.push_back(named[index]);
+    if (days.size() < 2 || (best && best->namesRead >= int(days.size()))) continue;
+    int namesRead = int(days.size());
     days = withMisreadDays(days);
     int firstRead = days.front().first;
     int pitch = (days.back().second.centerX() - days.front().second.centerX()) /
@@ -162,7 +218,7 @@ std::optional<std::pair<TextLine, std::vector<Column>>> findHeader(const std::ve
     }
     // A day put back begins right of the times down the side, which are no class.
     if (days.front().first < firstRead) columns.front().left = std::max(columns.front().left, *sideRight + 1);
-    best = std::pair{line, columns};
+    best = Header{line, columns, namesRead};
   }
   return best;
 }
@@ -178,7 +234,9 @@ void fitColumnsToCells(std::vector<Column>& columns, const TextLine& header, con
       if (!cell.box.contains(centres[index], header.box.centerY())) continue;
       bool oneDay = std::count_if(centres.begin(), centres.end(),
                                   [&](int centre) { return cell.box.contains(centre, header.box.centerY()); }) == 1;
-      if (oneDay && (!own || cell.box.width < own->box.width)) own = &cell;
+      // Nor is a piece of a band as narrow as a name: the day's column is wider.
+      bool wide = cell.box.width * 5 >= (columns[index].right - columns[index].left) * 3;
+      if (oneDay && wide && (!own || cell.box.width < own->box.width)) own = &cell;
     }
     if (own) columns[index].left = own->box.x, columns[index].right = own->box.right();
   }
@@ -228,16 +286,35 @@ public:
     std::sort(marks.begin(), marks.end());
     marks.erase(std::unique(marks.begin(), marks.end(), [](auto& a, auto& b) { return a.second == b.second; }),
                 marks.end());
-    for (std::size_t index = 1; index < marks.size(); ++index) {
-      int apart = marks[index].second - marks[index - 1].second;
-      if (apart > 0 && (step == 0 || apart < step)) step = apart;
-    }
+    keepLongestRise();
+    std::vector<int> minutes;
+    for (const auto& mark : marks) minutes.push_back(mark.second);
+    step = commonStep(minutes);
   }
 
-  // The least time between two labels down the side, 0 when it has fewer than two.
+  // The step between the labels down the side, 0 when it has fewer than two.
   int rowMinutes() const { return step; }
 
 private:
+  // Times run on down the side: a label a photo misread as an earlier time, "5:00"
+  // for "5:00 PM" under "4:30 PM", or as a later one, would turn the axis back. Kept
+  // are the most marks whose times rise down the page, row after row.
+  void keepLongestRise() {
+    // The longest rise ending at each mark, and the mark before it there.
+    std::vector<std::size_t> length(marks.size(), 1), before(marks.size(), marks.size());
+    std::size_t last = 0;
+    for (std::size_t index = 0; index < marks.size(); ++index) {
+      for (std::size_t earlier = 0; earlier < index; ++earlier) {
+        bool rises = marks[earlier].first < marks[index].first && marks[earlier].second < marks[index].second;
+        if (rises && length[earlier] + 1 > length[index]) length[index] = length[earlier] + 1, before[index] = earlier;
+      }
+      if (length[index] > length[last]) last = index;
+    }
+    std::vector<std::pair<int, int>> kept;
+    for (std::size_t at = last; at < marks.size(); at = before[at]) kept.insert(kept.begin(), marks[at]);
+    marks = std::move(kept);
+  }
+
   // Classes begin and end on the rows of the side: a time between two labels, as a
   // photo's slant or a lost label leaves it, a few minutes off a row, is that row's.
   int onStep(int minutes) const {
@@ -249,7 +326,7 @@ private:
     return (minutes + 2) / 5 * 5;
   }
   std::vector<std::pair<int, int>> marks;
-  int step = 0;  // the least time between two labels down the side
+  int step = 0;  // the step between the labels down the side
 };
 
 const TableCell* cellAround(const std::vector<TableCell>& cells, const Box& box) {
@@ -586,42 +663,22 @@ std::vector<std::pair<Box, int>> hourLabels(const TextLine& line) {
 // "1200" for "13:00", takes the hour between its neighbours, and a label read as a
 // scrap ("ue") right of the days' names `sideRight` takes the hour of its place. The
 // pixels per minute are those on which most labels agree, then most of the line's
-// words; the step, the least between labels agreeing, halved while the other words
+// words; the step, the commonest between labels agreeing, halved while the other words
 // sit between them. The labels as read when fewer than half of them agree.
 std::vector<std::pair<Box, int>> evenHourLabels(const TextLine& line, const std::vector<std::pair<Box, int>>& labels,
                                                 int sideRight) {
-  struct Fit {
-    std::size_t from = 0;
-    double pixelsPerMinute = 0;
-    std::vector<std::size_t> agreeing;
-  };
   auto offStep = [](double steps) { return std::abs(steps - std::round(steps)); };
-  Fit best;
-  for (std::size_t first = 0; first < labels.size(); ++first) {
-    for (std::size_t second = first + 1; second < labels.size(); ++second) {
-      int minutes = labels[second].second - labels[first].second;
-      int pixels = labels[second].first.centerX() - labels[first].first.centerX();
-      if (minutes <= 0 || pixels <= 0) continue;
-      Fit fit{first, double(pixels) / minutes, {}};
-      for (std::size_t index = 0; index < labels.size(); ++index) {
-        double expected =
-            labels[first].first.centerX() + fit.pixelsPerMinute * (labels[index].second - labels[first].second);
-        // Within a sixth of an hour's width of where its minutes put it.
-        if (std::abs(expected - labels[index].first.centerX()) <= fit.pixelsPerMinute * 10)
-          fit.agreeing.push_back(index);
-      }
-      if (fit.agreeing.size() > best.agreeing.size()) best = std::move(fit);
-    }
-  }
+  std::vector<std::pair<int, int>> places;
+  for (const auto& [box, minutes] : labels) places.push_back({box.centerX(), minutes});
+  // Within a sixth of an hour's width of where its minutes put it.
+  EvenScale best = evenScale(places, 10);
   if (best.agreeing.size() < 2 || best.agreeing.size() * 2 < labels.size()) return labels;
-  int step = 0;
-  for (std::size_t index = 1; index < best.agreeing.size(); ++index) {
-    int apart = labels[best.agreeing[index]].second - labels[best.agreeing[index - 1]].second;
-    if (apart > 0 && (step == 0 || apart < step)) step = apart;
-  }
+  std::vector<int> agreeingMinutes;
+  for (std::size_t index : best.agreeing) agreeingMinutes.push_back(labels[index].second);
+  int step = commonStep(agreeingMinutes);
   const auto& [fromBox, fromMinutes] = labels[best.from];
   auto stepsFrom = [&](const Box& box, int stepMinutes) {
-    return (box.centerX() - fromBox.centerX()) / (best.pixelsPerMinute * stepMinutes);
+    return (box.centerX() - fromBox.centerX()) / (best.pixelsPerValue * stepMinutes);
   };
   // The labels and the line's other words right of the days' names, each its box.
   std::vector<Box> right;
@@ -952,12 +1009,12 @@ void mendRoomWords(std::vector<ReadClass>& classes) {
 TimetableReading readTimetableLayout(const std::vector<Word>& words, const std::vector<TableCell>& cells) {
   std::vector<TextLine> lines = groupLines(words);
   TimetableReading reading;
-  if (auto header = findHeader(lines)) {
-    reading.classes = readGrid(words, cells, lines, header->first, header->second);
-  } else {
-    reading.classes = readDaysDown(words, lines, cells);
-    if (reading.classes.empty()) reading.classes = readList(lines);
-  }
+  std::optional<Header> header = findHeader(lines);
+  // Two names on a line, "Montag" and a scrap read as "Sa", are a weaker header than
+  // days named down the side under a line of hours.
+  if (!header || header->namesRead < 3) reading.classes = readDaysDown(words, lines, cells);
+  if (header && reading.classes.empty()) reading.classes = readGrid(words, cells, lines, header->line, header->columns);
+  if (!header && reading.classes.empty()) reading.classes = readList(lines);
   mendRoomWords(reading.classes);
   std::sort(reading.classes.begin(), reading.classes.end(), [](const ReadClass& a, const ReadClass& b) {
     return std::tie(a.day, a.start, a.subject) < std::tie(b.day, b.start, b.subject);
