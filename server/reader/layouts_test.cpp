@@ -495,6 +495,29 @@ TEST(TimetableLayout, AxesKeepTheLabelsTheirNeighboursAgreeOn) {
   }
 }
 
+// A block of one colour over two days is two classes of that colour touching, each
+// on its own day; a photo's speckle read as words the engine was unsure of, naming
+// no kind of class, is no class at all.
+TEST(TimetableLayout, ClassesAreOnOneDayAndSpeckleIsNone) {
+  std::vector<Word> words;
+  append(words, wordsAt("Lunes", 150, 10));
+  append(words, wordsAt("Martes", 350, 10));
+  append(words, wordsAt("Miércoles", 550, 10));
+  std::vector<TableCell> cells = {{{100, 50, 400, 60}, "#FFD6A5"}};
+  for (int hour = 8; hour < 11; ++hour) {
+    int y = 50 + (hour - 8) * 60;
+    append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 10, y + 8));
+    cells.push_back({{0, y, 100, 60}, {}});
+  }
+  append(words, wordsAt("Álgebra", 110, 58));
+  append(words, wordsAt("Física", 310, 58));
+  append(words, wordsAt("eae SED", 520, 130, 20, 35));
+  TimetableReading reading = readTimetableLayout(words, cells);
+  std::vector<std::pair<std::string, int>> read;
+  for (const ReadClass& item : reading.classes) read.push_back({item.subject, item.day});
+  EXPECT_EQ(read, (std::vector<std::pair<std::string, int>>{{"Álgebra", 0}, {"Física", 1}}));
+}
+
 TEST(TimetableLayout, NothingReadableGivesNoClasses) {
   EXPECT_TRUE(readTimetableLayout({}, {}).classes.empty());
   EXPECT_TRUE(readTimetableLayout(wordsAt("Weekly timetable of the second term", 10, 10), {}).classes.empty());
@@ -546,6 +569,10 @@ TEST(ClassText, APhotosTeachersAndRoomsAreMended) {
       {{"Physik", "HS 12-", "Übung"}, {"Physik", "HS 12", "Übung"}},
       {{"Elektrotechnik", "Raum 2.14 :", "Tutorium \\"}, {"Elektrotechnik", "Raum 2.14", "Tutorium"}},
       {{"\u2018Sociology", "Seminar:"}, {"Sociology", "", "Seminar"}},
+      // A cell's times a photo misread into codes before the room named by its word.
+      {{"Història", "11800", "Aula 204", "Seminari"}, {"Història", "Aula 204", "Seminari"}},
+      {{"Física", "1Sh00", "Aula B5", "Laboratori"}, {"Física", "Aula B5", "Laboratori"}},
+      {{"Economia", "00 PM", "Aula B5"}, {"Economia", "Aula B5", ""}},
       // What is no room stays: "Hall B", "Aula Magna", a subject's own "Lab".
       {{"Geometria", "Aula Magna"}, {"Geometria", "Aula Magna", ""}},
       {{"Thermodynamics", "Hall B"}, {"Thermodynamics", "Hall B", ""}},

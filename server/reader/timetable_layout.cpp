@@ -234,8 +234,10 @@ void fitColumnsToCells(std::vector<Column>& columns, const TextLine& header, con
       if (!cell.box.contains(centres[index], header.box.centerY())) continue;
       bool oneDay = std::count_if(centres.begin(), centres.end(),
                                   [&](int centre) { return cell.box.contains(centre, header.box.centerY()); }) == 1;
-      // Nor is a piece of a band as narrow as a name: the day's column is wider.
-      bool wide = cell.box.width * 5 >= (columns[index].right - columns[index].left) * 3;
+      // Nor is a piece of a band as narrow as a name, or one over the times down the
+      // side as well: the day's cell is about as wide as the names' pitch.
+      int pitch = columns[index].right - columns[index].left;
+      bool wide = cell.box.width * 5 >= pitch * 3 && cell.box.width * 2 <= pitch * 3;
       if (oneDay && wide && (!own || cell.box.width < own->box.width)) own = &cell;
     }
     if (own) columns[index].left = own->box.x, columns[index].right = own->box.right();
@@ -395,6 +397,13 @@ struct Block {
   bool cell = false;  // the box is a cell's, not only its words'
 };
 
+// The colour of the block a class's words lie in, read by their words alone as the
+// block is over two days, of two classes of one colour touching.
+std::optional<std::string> looseColour(const std::vector<TableCell>& cells, const Box& words) {
+  const TableCell* cell = cellAround(cells, words);
+  return cell ? cell->colorHex : std::nullopt;
+}
+
 // The classes' blocks of text: the cells holding words, or, on a page without cells,
 // the words of a column split where an empty gap opens.
 std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector<TableCell>& cells,
@@ -403,7 +412,13 @@ std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector
   std::map<int, std::vector<Word>> loose;
   for (const Word& word : words) {
     if (word.box.centerY() <= below || !columnAt(columns, word.box.centerX())) continue;
-    if (const TableCell* cell = cellAround(cells, word.box)) byCell[cell].push_back(word);
+    // A class is on one day: a block of one colour over two days' columns is two
+    // classes of that colour touching, read by their words.
+    const TableCell* cell = cellAround(cells, word.box);
+    if (cell && columnAt(columns, cell->box.x + cell->box.width / 4) !=
+                    columnAt(columns, cell->box.right() - cell->box.width / 4))
+      cell = nullptr;
+    if (cell) byCell[cell].push_back(word);
     else loose[columnAt(columns, word.box.centerX())->day].push_back(word);
   }
   std::vector<Block> blocks;
@@ -423,6 +438,9 @@ std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector
       current.lines.push_back(line);
     }
     if (!current.lines.empty()) blocks.push_back(current);
+  }
+  for (Block& block : blocks) {
+    if (!block.colorHex) block.colorHex = looseColour(cells, block.box);
   }
   return blocks;
 }
@@ -496,11 +514,22 @@ std::vector<std::string> blockTexts(const Block& block) {
   return texts;
 }
 
-std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Column>& columns, const TimeAxis& axis) {
-  const Column* column = columnAt(columns, block.box.centerX());
-  if (!column) return std::nullopt;
+// A photo's speckle or shading read as words, "eae", "Pak ss": a block with no word of
+// letters the engine was sure of, naming no kind of class either, is no class.
+bool onlySpeckle(const Block& block, const ClassText& fields) {
+  if (!fields.type.empty()) return false;
+  for (const TextLine& line : block.lines) {
+    for (const Word& word : line.words) {
+      if (word.confidence >= unsureConfidence && canBeSubject(word.text)) return false;
+    }
+  }
+  return true;
+}
+
+// A grid's class from the text of its block: its fields and its own range, if it has
+// one; none when the text names no subject.
+std::optional<std::pair<ReadClass, std::optional<FoundTime>>> classText(const Block& block) {
   ReadClass item;
-  item.day = column->day;
   item.colorHex = block.colorHex;
   std::vector<std::string> parts;
   std::optional<FoundTime> span;
@@ -514,10 +543,20 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
   }
   for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;
   ClassText fields = splitClassText(parts);
-  if (!canBeSubject(fields.subject)) return std::nullopt;
+  if (!canBeSubject(fields.subject) || onlySpeckle(block, fields)) return std::nullopt;
   item.subject = fields.subject;
   item.room = fields.room;
   item.type = fields.type;
+  return std::pair{item, span};
+}
+
+std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Column>& columns, const TimeAxis& axis) {
+  const Column* column = columnAt(columns, block.box.centerX());
+  if (!column) return std::nullopt;
+  auto text = classText(block);
+  if (!text) return std::nullopt;
+  auto& [item, span] = *text;
+  item.day = column->day;
   if (span) {
     item.start = formatClockTime(span->start);
     item.end = formatClockTime(*span->end);
@@ -848,7 +887,11 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
   for (const Word& word : words) {
     if (word.box.y <= header->box.bottom() || word.box.x < marks.front().first || !dayAtY(word.box.y)) continue;
     const TableCell* cell = cellAround(cells, word.box);
-    if (cell && cell->box.x >= marks.front().first - 4) byCell[cell].push_back(word);
+    // A class is on one day: a block of one colour over two days' rows is two classes
+    // of that colour touching, read by their words.
+    bool oneDay =
+        cell && dayAtY(cell->box.y + cell->box.height / 4) == dayAtY(cell->box.bottom() - cell->box.height / 4);
+    if (oneDay && cell->box.x >= marks.front().first - 4) byCell[cell].push_back(word);
     else loose[*dayAtY(word.box.y)].push_back(word);
   }
   std::vector<Block> blocks;
@@ -868,30 +911,16 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
     }
     for (std::vector<Word>& group : groups) {
       TextLine all = lineOf(group);
-      blocks.push_back({all.box, groupLines(std::move(group)), std::nullopt});
+      blocks.push_back({all.box, groupLines(std::move(group)), looseColour(cells, all.box)});
     }
   }
   std::vector<ReadClass> classes;
   for (const Block& block : blocks) {
     std::optional<int> day = dayAtY(block.box.y);
-    if (!day) continue;
-    ReadClass item;
+    auto text = day ? classText(block) : std::nullopt;
+    if (!text) continue;
+    auto& [item, span] = *text;
     item.day = *day;
-    item.colorHex = block.colorHex;
-    std::vector<std::string> parts;
-    std::optional<FoundTime> span;
-    for (const std::string& text : blockTexts(block)) {
-      std::vector<FoundTime> times = lineTimes(text), ranges;
-      for (const FoundTime& time : times) {
-        if (time.end) ranges.push_back(time);
-      }
-      if (!span) span = forwardRange(ranges), item.flagged = span && mendLostTens(*span);
-      for (std::string& part : splitAtCommas(withoutTimes(text, notOfRooms(text, times)))) parts.push_back(part);
-    }
-    for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;
-    ClassText fields = splitClassText(parts);
-    if (!canBeSubject(fields.subject)) continue;
-    item.subject = fields.subject, item.room = fields.room, item.type = fields.type;
     // A cell spans whole columns: its first and last are those its ends' halves of a
     // column lie in, as the columns' edges taken from the labels can be a little off.
     // A block of words begins near its column's left edge and may end anywhere in its last.
@@ -952,6 +981,9 @@ ClassText splitClassText(const std::vector<std::string>& runs) {
     for (std::string& part : typeAndRoomApart(run)) parts.push_back(std::move(part));
   }
   ClassText fields;
+  // A room named by its word, "Aula 204", is the room rather than a bare code read
+  // before it, as a photo leaves of a cell's misread times: "11800", "1Sh00", "00 PM".
+  auto named = [](const std::string& room) { return isRoomWord(room.substr(0, room.find(' '))); };
   for (std::size_t at = 0; at < parts.size(); ++at) {
     const std::string& run = parts[at];
     // The teacher, on a line of the cell of their own, is no part of the class's fields;
@@ -967,6 +999,8 @@ ClassText splitClassText(const std::vector<std::string>& runs) {
     std::string room = mendedRoom(part);
     if (fields.type.empty() && isClassType(part)) {
       fields.type = part;
+    } else if (!fields.room.empty() && !named(fields.room) && named(room) && looksLikeRoom(room)) {
+      fields.room = room;
     } else if (fields.room.empty() && looksLikeRoom(room) && !fields.subject.empty()) {
       fields.room = room;
     } else if (fields.subject.empty()) {
