@@ -278,20 +278,21 @@ cv::Mat colourEdges(const cv::Mat& page, const cv::Mat& fill) {
   // where the blurred colour fades into it.
   constexpr int apart = 2, reach = 1;
   int run = std::max(24, page.cols / 60);
-  cv::Mat smooth, tint;
+  // In bytes, as the page's own: a page's colour in floats takes far more memory.
+  cv::Mat smooth, wide, brightness, tint;
   cv::blur(page, smooth, {3, 3});
-  smooth.convertTo(smooth, CV_32FC3);
-  cv::Mat brightness;
-  cv::transform(smooth, brightness, cv::Matx13f(1, 1, 1));
+  smooth.convertTo(wide, CV_16UC3);
+  cv::transform(wide, brightness, cv::Matx13f(1, 1, 1));
   cv::max(brightness, 1, brightness);
-  std::vector<cv::Mat> channels;
-  cv::split(smooth, channels);
-  for (cv::Mat& channel : channels) channel = channel / brightness * 255;
-  cv::merge(channels, tint);
+  std::vector<cv::Mat> channels, shares(3);
+  cv::split(wide, channels);
+  for (int c = 0; c < 3; ++c) cv::divide(channels[c], brightness, shares[c], 255, CV_8U);
+  cv::merge(shares, tint);
   cv::Mat edges = cv::Mat::zeros(page.size(), CV_8U);
   for (cv::Point step : {cv::Point(apart, 0), cv::Point(0, apart)}) {
     cv::Rect inner(step, cv::Size(page.cols - 2 * step.x, page.rows - 2 * step.y));
     if (inner.width <= 0 || inner.height <= 0) continue;
+    // Summed over the channels, where a byte's 255 is far above either change.
     auto difference = [&](const cv::Mat& image) {
       cv::Mat apartBy, summed;
       cv::absdiff(image(inner + step), image(inner - step), apartBy);
