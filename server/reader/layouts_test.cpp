@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 
 namespace quorvel::server::reader {
@@ -404,6 +406,118 @@ TEST(TimetableLayout, AFlatScrapBesideASubjectIsNoWeekday) {
   EXPECT_EQ(reading.classes[0].start, "09:00");
 }
 
+// The axes as a photo reads them, each against the names and times a grid's other
+// labels agree on: a scrap read as a day beside a name ("Lun" "di" of "Lunedì"), two
+// names on a line of classes over days named down the side, a label down the side
+// read as an earlier time ("2:00" for "2:00 PM"), an hour over the columns read a few
+// minutes off ("11:08"), and a dark header band read as pieces no wider than its names.
+TEST(TimetableLayout, AxesKeepTheLabelsTheirNeighboursAgreeOn) {
+  auto sideLabels = [](std::vector<Word>& words, std::vector<TableCell>& cells,
+                       const std::vector<std::string>& labels) {
+    for (std::size_t row = 0; row < labels.size(); ++row) {
+      int y = 50 + int(row) * 60;
+      append(words, wordsAt(labels[row], 10, y + 8));
+      cells.push_back({{0, y, 100, 60}, {}});
+    }
+  };
+  struct Expected {
+    int day;
+    const char* start;
+    const char* end;
+  };
+  auto readAs = [](const std::vector<Word>& words, const std::vector<TableCell>& cells, const std::string& subject,
+                   Expected expected, const char* name) {
+    TimetableReading reading = readTimetableLayout(words, cells);
+    auto found = std::find_if(reading.classes.begin(), reading.classes.end(),
+                              [&](const ReadClass& item) { return item.subject == subject; });
+    ASSERT_NE(found, reading.classes.end()) << name;
+    EXPECT_EQ(found->day, expected.day) << name;
+    EXPECT_EQ(found->start, expected.start) << name;
+    if (expected.end) {
+      EXPECT_EQ(found->end, expected.end) << name;
+    }
+  };
+  {
+    std::vector<Word> words;
+    std::vector<TableCell> cells;
+    append(words, wordsAt("Ora", 10, 10));
+    append(words, wordsAt("Lun", 182, 10));
+    append(words, wordsAt("di", 224, 10));
+    append(words, wordsAt("Martedì", 358, 10));
+    append(words, wordsAt("Mercoledì", 546, 10));
+    sideLabels(words, cells, {"08:00", "09:00", "10:00"});
+    append(words, wordsAt("Analisi", 216, 118));
+    readAs(words, cells, "Analisi", {0, "09:00", nullptr}, "a scrap beside a day's name");
+  }
+  {
+    std::vector<Word> words;
+    appendHourLabelsAcross(words);
+    append(words, wordsAt("Montag", 10, 60));
+    append(words, wordsAt("Sa", 700, 60));
+    append(words, wordsAt("Dienstag", 10, 160));
+    append(words, wordsAt("Mittwoch", 10, 260));
+    append(words, wordsAt("Chemie", 330, 160));
+    readAs(words, {}, "Chemie", {1, "09:00", "10:00"}, "two names on a line of classes");
+  }
+  {
+    std::vector<Word> words;
+    std::vector<TableCell> cells;
+    append(words, wordsAt("Time", 10, 10));
+    append(words, wordsAt("Monday", 250, 10));
+    append(words, wordsAt("Tuesday", 450, 10));
+    sideLabels(words, cells, {"12:00 PM", "1:00 PM", "2:00", "3:00 PM"});
+    append(words, wordsAt("Databases", 410, 178));
+    cells.push_back({{400, 170, 200, 60}, {}});
+    readAs(words, cells, "Databases", {1, "14:00", "15:00"}, "a side label read as an earlier time");
+  }
+  {
+    std::vector<Word> words;
+    for (int hour = 8; hour < 13; ++hour) {
+      std::string label = hour == 11 ? "11:08" : (hour < 10 ? "0" : "") + std::to_string(hour) + ":00";
+      append(words, wordsAt(label, 230 + (hour - 8) * 120, 20));
+    }
+    append(words, wordsAt("Montag", 10, 60));
+    append(words, wordsAt("Dienstag", 10, 160));
+    append(words, wordsAt("Physik", 570, 160));
+    readAs(words, {}, "Physik", {1, "11:00", "12:00"}, "an hour read a few minutes off");
+  }
+  {
+    std::vector<Word> words;
+    std::vector<TableCell> cells;
+    append(words, wordsAt("Time", 10, 10));
+    append(words, wordsAt("Monday", 150, 10));
+    append(words, wordsAt("Tuesday", 350, 10));
+    cells.push_back({{146, 5, 80, 30}, "#1E293B"});
+    cells.push_back({{346, 5, 92, 30}, "#1E293B"});
+    sideLabels(words, cells, {"08:00", "09:00", "10:00"});
+    append(words, wordsAt("Algebra", 210, 58));
+    readAs(words, cells, "Algebra", {0, "08:00", nullptr}, "a header band read in pieces");
+  }
+}
+
+// A block of one colour over two days is two classes of that colour touching, each
+// on its own day; a photo's speckle read as words the engine was unsure of, naming
+// no kind of class, is no class at all.
+TEST(TimetableLayout, ClassesAreOnOneDayAndSpeckleIsNone) {
+  std::vector<Word> words;
+  append(words, wordsAt("Lunes", 150, 10));
+  append(words, wordsAt("Martes", 350, 10));
+  append(words, wordsAt("Miércoles", 550, 10));
+  std::vector<TableCell> cells = {{{100, 50, 400, 60}, "#FFD6A5"}};
+  for (int hour = 8; hour < 11; ++hour) {
+    int y = 50 + (hour - 8) * 60;
+    append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 10, y + 8));
+    cells.push_back({{0, y, 100, 60}, {}});
+  }
+  append(words, wordsAt("Álgebra", 110, 58));
+  append(words, wordsAt("Física", 310, 58));
+  append(words, wordsAt("eae SED", 520, 130, 20, 35));
+  TimetableReading reading = readTimetableLayout(words, cells);
+  std::vector<std::pair<std::string, int>> read;
+  for (const ReadClass& item : reading.classes) read.push_back({item.subject, item.day});
+  EXPECT_EQ(read, (std::vector<std::pair<std::string, int>>{{"Álgebra", 0}, {"Física", 1}}));
+}
+
 TEST(TimetableLayout, NothingReadableGivesNoClasses) {
   EXPECT_TRUE(readTimetableLayout({}, {}).classes.empty());
   EXPECT_TRUE(readTimetableLayout(wordsAt("Weekly timetable of the second term", 10, 10), {}).classes.empty());
@@ -455,6 +569,10 @@ TEST(ClassText, APhotosTeachersAndRoomsAreMended) {
       {{"Physik", "HS 12-", "Übung"}, {"Physik", "HS 12", "Übung"}},
       {{"Elektrotechnik", "Raum 2.14 :", "Tutorium \\"}, {"Elektrotechnik", "Raum 2.14", "Tutorium"}},
       {{"\u2018Sociology", "Seminar:"}, {"Sociology", "", "Seminar"}},
+      // A cell's times a photo misread into codes before the room named by its word.
+      {{"Història", "11800", "Aula 204", "Seminari"}, {"Història", "Aula 204", "Seminari"}},
+      {{"Física", "1Sh00", "Aula B5", "Laboratori"}, {"Física", "Aula B5", "Laboratori"}},
+      {{"Economia", "00 PM", "Aula B5"}, {"Economia", "Aula B5", ""}},
       // What is no room stays: "Hall B", "Aula Magna", a subject's own "Lab".
       {{"Geometria", "Aula Magna"}, {"Geometria", "Aula Magna", ""}},
       {{"Thermodynamics", "Hall B"}, {"Thermodynamics", "Hall B", ""}},

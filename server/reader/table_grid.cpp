@@ -187,6 +187,11 @@ cv::Mat colourFill(const cv::Mat& page) {
   return fill;
 }
 
+// A change of colour between two fills, larger than a photo's shading makes: summed
+// over the three channels, and of the tint, the channels over their sum (times 255),
+// as a shadow's edge across a block darkens it but keeps its tint.
+constexpr double colourChange = 36, tintChange = 12;
+
 // Where the fill inside `rect` turns most sharply from one colour to another along
 // `axis` (0 across, 1 down), with the size of that step; none without one. The colour
 // of each line of pixels across the axis, its letters left out, is compared a few
@@ -199,9 +204,6 @@ struct ColourStep {
 ColourStep colourStep(const cv::Mat& page, const cv::Mat& usable, const cv::Rect& rect, int axis) {
   int length = axis == 0 ? rect.width : rect.height;
   constexpr int window = 6, least = 24;  // pixels compared on each side; the narrowest block
-  // Summed over the three channels; and of the tint, the channels over their sum (times
-  // 255), as a shadow's edge across a block darkens it but keeps its tint.
-  constexpr double change = 36, tintChange = 12;
   std::vector<cv::Vec3d> means(std::max(0, length));
   std::vector<bool> known(std::max(0, length));
   for (int at = 0; at < length; ++at) {
@@ -226,7 +228,7 @@ ColourStep colourStep(const cv::Mat& page, const cv::Mat& usable, const cv::Rect
     if (count * 2 < to - from) return std::nullopt;
     return sum / count;
   };
-  ColourStep best{-1, change};
+  ColourStep best{-1, colourChange};
   for (int at = least; at + least <= length; ++at) {
     std::optional<cv::Vec3d> before = meanOver(at - window, at), after = meanOver(at, at + window);
     if (!before || !after) continue;
@@ -265,13 +267,60 @@ void wallColourSteps(const cv::Mat& page, const cv::Mat& block, const cv::Mat& u
   wallColourSteps(page, block, usable, second, walls, depth - 1);
 }
 
+// Where two fills of different colours meet: the colour a few pixels before and
+// after each pixel, across and down, differs by more than a photo's shading makes over
+// those pixels, in its tint too, along a straight run longer than a letter's strokes.
+// Classes touching across rows and days make one odd shape of fill, which these edges
+// part into a block each. The binary page marks such an edge as ink, so letters are
+// told from it by their shortness alone.
+cv::Mat colourEdges(const cv::Mat& page, const cv::Mat& fill) {
+  // Pixels compared on each side; how far an edge goes on to the paper at its ends,
+  // where the blurred colour fades into it.
+  constexpr int apart = 2, reach = 1;
+  int run = std::max(24, page.cols / 60);
+  // In bytes, as the page's own: a page's colour in floats takes far more memory.
+  cv::Mat smooth, wide, brightness, tint;
+  cv::blur(page, smooth, {3, 3});
+  smooth.convertTo(wide, CV_16UC3);
+  cv::transform(wide, brightness, cv::Matx13f(1, 1, 1));
+  cv::max(brightness, 1, brightness);
+  std::vector<cv::Mat> channels, shares(3);
+  cv::split(wide, channels);
+  for (int c = 0; c < 3; ++c) cv::divide(channels[c], brightness, shares[c], 255, CV_8U);
+  cv::merge(shares, tint);
+  cv::Mat edges = cv::Mat::zeros(page.size(), CV_8U);
+  for (cv::Point step : {cv::Point(apart, 0), cv::Point(0, apart)}) {
+    cv::Rect inner(step, cv::Size(page.cols - 2 * step.x, page.rows - 2 * step.y));
+    if (inner.width <= 0 || inner.height <= 0) continue;
+    // Summed over the channels, where a byte's 255 is far above either change.
+    auto difference = [&](const cv::Mat& image) {
+      cv::Mat apartBy, summed;
+      cv::absdiff(image(inner + step), image(inner - step), apartBy);
+      cv::transform(apartBy, summed, cv::Matx13f(1, 1, 1));
+      return summed;
+    };
+    cv::Mat edge = cv::Mat::zeros(page.size(), CV_8U);
+    edge(inner).setTo(255, (difference(smooth) > colourChange) & (difference(tint) > tintChange) & fill(inner + step) &
+                               fill(inner - step));
+    // A change across runs down the page, and one down runs across it.
+    cv::Size along = step.x > 0 ? cv::Size(1, run) : cv::Size(run, 1);
+    cv::morphologyEx(edge, edge, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, along));
+    cv::Size onward = step.x > 0 ? cv::Size(1, 2 * reach + 1) : cv::Size(2 * reach + 1, 1);
+    cv::dilate(edge, edge, cv::getStructuringElement(cv::MORPH_RECT, onward));
+    edges |= edge;
+  }
+  return edges;
+}
+
 // Walls between the blocks of `fill` where their colour changes, across and down.
 void wallColourSteps(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& fill, cv::Mat& walls) {
   cv::Mat letters;
   cv::dilate(ink, letters, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));
   cv::Mat clear = fill & ~letters;
+  cv::Mat edges = colourEdges(page, fill);
+  walls |= edges;
   cv::Mat labels, stats, centroids;
-  int count = cv::connectedComponentsWithStats(fill, labels, stats, centroids, 4, CV_32S);
+  int count = cv::connectedComponentsWithStats(fill & ~edges, labels, stats, centroids, 4, CV_32S);
   cv::Mat block = cv::Mat::zeros(fill.size(), CV_8U), usable = cv::Mat::zeros(fill.size(), CV_8U);
   // Cuts within cuts, as deep as a row of a week's classes side by side needs.
   constexpr int deepestCut = 6;

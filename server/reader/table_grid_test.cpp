@@ -183,5 +183,36 @@ TEST(TableGrid, BlocksOfColourSideBySideAreACellEach) {
   EXPECT_GE(cell->box.width, shaded.width - 8);
 }
 
+// Classes in their own colours touching across rows and days, with no ruling or paper
+// between them, make one odd shape of fill as a staircase: each is a cell of its own.
+TEST(TableGrid, ClassesTouchingAcrossRowsAndDaysAreACellEach) {
+  cv::Mat page(520, 900, CV_8UC3, cv::Scalar(250, 250, 250));
+  struct Block {
+    cv::Rect box;
+    const char* fill;
+  };
+  const Block blocks[] = {{{100, 40, 200, 120}, "#CAFFBF"},
+                          {{100, 160, 200, 180}, "#FFADAD"},
+                          {{300, 220, 200, 180}, "#FFD6A5"},
+                          {{500, 100, 200, 160}, "#BDB2FF"},
+                          {{500, 260, 200, 100}, "#FFADAD"}};
+  for (const Block& block : blocks) {
+    page(block.box).setTo(bgrOf(block.fill));
+    cv::putText(page, "Chimica", {block.box.x + 12, block.box.y + 30}, cv::FONT_HERSHEY_SIMPLEX, 0.8, {20, 20, 20}, 2);
+  }
+  cv::Mat gray, ink;
+  cv::cvtColor(page, gray, cv::COLOR_BGR2GRAY);
+  cv::threshold(gray, ink, 110, 255, cv::THRESH_BINARY_INV);
+  TableGrid grid = findTableGrid(page, ink);
+  for (const Block& block : blocks) {
+    const TableCell* cell = cellAt(grid, block.box.x + block.box.width / 2, block.box.y + block.box.height / 2);
+    ASSERT_NE(cell, nullptr) << block.fill << " at " << block.box.y;
+    EXPECT_LE(std::abs(cell->box.width - block.box.width), 8) << block.fill << " at " << block.box.y;
+    EXPECT_LE(std::abs(cell->box.height - block.box.height), 8) << block.fill << " at " << block.box.y;
+    ASSERT_TRUE(cell->colorHex) << block.fill;
+    EXPECT_LE(colourDistance(*cell->colorHex, block.fill), 45) << block.fill << " read " << *cell->colorHex;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::server::reader

@@ -78,6 +78,51 @@ std::string withoutTimes(const std::string& text, const std::vector<FoundTime>& 
   return rest;
 }
 
+// Labels on an axis, each at a page position standing for a value (a day, minutes),
+// that stand on one even scale: the scale two of them set that the most others agree
+// with, each within `slack` of the value its place gives. A label a photo misread as
+// another value, or a scrap read as one, is off the scale.
+struct EvenScale {
+  std::size_t from = 0;               // the label the scale is measured from
+  double pixelsPerValue = 0;          // rising along the page
+  std::vector<std::size_t> agreeing;  // in the labels' order
+};
+EvenScale evenScale(const std::vector<std::pair<int, int>>& labels, double slack) {
+  EvenScale best;
+  for (std::size_t first = 0; first < labels.size(); ++first) {
+    for (std::size_t second = first + 1; second < labels.size(); ++second) {
+      int values = labels[second].second - labels[first].second;
+      int pixels = labels[second].first - labels[first].first;
+      if (values <= 0 || pixels <= 0) continue;
+      EvenScale scale{first, double(pixels) / values, {}};
+      for (std::size_t index = 0; index < labels.size(); ++index) {
+        double expected = labels[first].first + scale.pixelsPerValue * (labels[index].second - labels[first].second);
+        if (std::abs(expected - labels[index].first) <= scale.pixelsPerValue * slack) scale.agreeing.push_back(index);
+      }
+      if (scale.agreeing.size() > best.agreeing.size()) best = std::move(scale);
+    }
+  }
+  return best;
+}
+
+// The step between `values`, in order: of the gaps between them, the one most gaps
+// are whole multiples of, the least such. A lost label leaves a gap of two steps, and
+// a misread one, "12:08" between 11:00 and 13:00, gaps of no step at all.
+int commonStep(const std::vector<int>& values) {
+  std::vector<int> gaps;
+  for (std::size_t index = 1; index < values.size(); ++index) {
+    if (values[index] > values[index - 1]) gaps.push_back(values[index] - values[index - 1]);
+  }
+  std::sort(gaps.begin(), gaps.end());
+  int step = 0;
+  long most = 0;
+  for (int gap : gaps) {
+    long multiples = std::count_if(gaps.begin(), gaps.end(), [&](int other) { return other % gap == 0; });
+    if (multiples > most) step = gap, most = multiples;
+  }
+  return step;
+}
+
 // Puts back the days between two read ones ("Lunes", "Mxrtes", "Miércoles"), spread
 // evenly between them, as a misread name leaves its column out.
 std::vector<std::pair<int, Box>> withMisreadDays(const std::vector<std::pair<int, Box>>& days) {
@@ -133,20 +178,31 @@ std::vector<std::pair<int, Box>> withMisreadFirstDays(std::vector<std::pair<int,
   return days;
 }
 
+struct Header {
+  TextLine line;
+  std::vector<Column> columns;
+  int namesRead = 0;  // the days named on the line, before those put back
+};
+
 // The weekday columns: the line with the most weekday names, at least two.
-std::optional<std::pair<TextLine, std::vector<Column>>> findHeader(const std::vector<TextLine>& lines) {
-  std::optional<std::pair<TextLine, std::vector<Column>>> best;
+std::optional<Header> findHeader(const std::vector<TextLine>& lines) {
+  std::optional<Header> best;
   for (const TextLine& line : lines) {
-    std::vector<std::pair<int, Box>> days;
+    std::vector<std::pair<int, Box>> named;
     int height = line.wordHeight();
     for (const Word& word : line.words) {
       // A scrap far lower than the line's letters, as the edge of a fill reads, names no day.
       if (word.box.height * 2 < height) continue;
-      if (auto day = weekdayFromWord(word.text)) {
-        if (days.empty() || days.back().first != *day) days.push_back({*day, word.box});
-      }
+      if (auto day = weekdayFromWord(word.text)) named.push_back({*day, word.box});
     }
-    if (days.size() < 2 || (best && best->second.size() >= days.size())) continue;
+    // The names stand a column apart: a scrap read as a day beside another name, "di"
+    // right of "Lun", is off their pitch.
+    std::vector<std::pair<int, int>> places;
+    for (const auto& [day, box] : named) places.push_back({box.centerX(), day});
+    std::vector<std::pair<int, Box>> days;
+    for (std::size_t index : evenScale(places, 0.25).agreeing) days.push_back(named[index]);
+    if (days.size() < 2 || (best && best->namesRead >= int(days.size()))) continue;
+    int namesRead = int(days.size());
     days = withMisreadDays(days);
     int firstRead = days.front().first;
     int pitch = (days.back().second.centerX() - days.front().second.centerX()) /
@@ -162,7 +218,7 @@ std::optional<std::pair<TextLine, std::vector<Column>>> findHeader(const std::ve
     }
     // A day put back begins right of the times down the side, which are no class.
     if (days.front().first < firstRead) columns.front().left = std::max(columns.front().left, *sideRight + 1);
-    best = std::pair{line, columns};
+    best = Header{line, columns, namesRead};
   }
   return best;
 }
@@ -178,7 +234,11 @@ void fitColumnsToCells(std::vector<Column>& columns, const TextLine& header, con
       if (!cell.box.contains(centres[index], header.box.centerY())) continue;
       bool oneDay = std::count_if(centres.begin(), centres.end(),
                                   [&](int centre) { return cell.box.contains(centre, header.box.centerY()); }) == 1;
-      if (oneDay && (!own || cell.box.width < own->box.width)) own = &cell;
+      // Nor is a piece of a band as narrow as a name, or one over the times down the
+      // side as well: the day's cell is about as wide as the names' pitch.
+      int pitch = columns[index].right - columns[index].left;
+      bool wide = cell.box.width * 5 >= pitch * 3 && cell.box.width * 2 <= pitch * 3;
+      if (oneDay && wide && (!own || cell.box.width < own->box.width)) own = &cell;
     }
     if (own) columns[index].left = own->box.x, columns[index].right = own->box.right();
   }
@@ -228,16 +288,35 @@ public:
     std::sort(marks.begin(), marks.end());
     marks.erase(std::unique(marks.begin(), marks.end(), [](auto& a, auto& b) { return a.second == b.second; }),
                 marks.end());
-    for (std::size_t index = 1; index < marks.size(); ++index) {
-      int apart = marks[index].second - marks[index - 1].second;
-      if (apart > 0 && (step == 0 || apart < step)) step = apart;
-    }
+    keepLongestRise();
+    std::vector<int> minutes;
+    for (const auto& mark : marks) minutes.push_back(mark.second);
+    step = commonStep(minutes);
   }
 
-  // The least time between two labels down the side, 0 when it has fewer than two.
+  // The step between the labels down the side, 0 when it has fewer than two.
   int rowMinutes() const { return step; }
 
 private:
+  // Times run on down the side: a label a photo misread as an earlier time, "5:00"
+  // for "5:00 PM" under "4:30 PM", or as a later one, would turn the axis back. Kept
+  // are the most marks whose times rise down the page, row after row.
+  void keepLongestRise() {
+    // The longest rise ending at each mark, and the mark before it there.
+    std::vector<std::size_t> length(marks.size(), 1), before(marks.size(), marks.size());
+    std::size_t last = 0;
+    for (std::size_t index = 0; index < marks.size(); ++index) {
+      for (std::size_t earlier = 0; earlier < index; ++earlier) {
+        bool rises = marks[earlier].first < marks[index].first && marks[earlier].second < marks[index].second;
+        if (rises && length[earlier] + 1 > length[index]) length[index] = length[earlier] + 1, before[index] = earlier;
+      }
+      if (length[index] > length[last]) last = index;
+    }
+    std::vector<std::pair<int, int>> kept;
+    for (std::size_t at = last; at < marks.size(); at = before[at]) kept.insert(kept.begin(), marks[at]);
+    marks = std::move(kept);
+  }
+
   // Classes begin and end on the rows of the side: a time between two labels, as a
   // photo's slant or a lost label leaves it, a few minutes off a row, is that row's.
   int onStep(int minutes) const {
@@ -249,7 +328,7 @@ private:
     return (minutes + 2) / 5 * 5;
   }
   std::vector<std::pair<int, int>> marks;
-  int step = 0;  // the least time between two labels down the side
+  int step = 0;  // the step between the labels down the side
 };
 
 const TableCell* cellAround(const std::vector<TableCell>& cells, const Box& box) {
@@ -318,6 +397,13 @@ struct Block {
   bool cell = false;  // the box is a cell's, not only its words'
 };
 
+// The colour of the block a class's words lie in, read by their words alone as the
+// block is over two days, of two classes of one colour touching.
+std::optional<std::string> looseColour(const std::vector<TableCell>& cells, const Box& words) {
+  const TableCell* cell = cellAround(cells, words);
+  return cell ? cell->colorHex : std::nullopt;
+}
+
 // The classes' blocks of text: the cells holding words, or, on a page without cells,
 // the words of a column split where an empty gap opens.
 std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector<TableCell>& cells,
@@ -326,7 +412,13 @@ std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector
   std::map<int, std::vector<Word>> loose;
   for (const Word& word : words) {
     if (word.box.centerY() <= below || !columnAt(columns, word.box.centerX())) continue;
-    if (const TableCell* cell = cellAround(cells, word.box)) byCell[cell].push_back(word);
+    // A class is on one day: a block of one colour over two days' columns is two
+    // classes of that colour touching, read by their words.
+    const TableCell* cell = cellAround(cells, word.box);
+    if (cell && columnAt(columns, cell->box.x + cell->box.width / 4) !=
+                    columnAt(columns, cell->box.right() - cell->box.width / 4))
+      cell = nullptr;
+    if (cell) byCell[cell].push_back(word);
     else loose[columnAt(columns, word.box.centerX())->day].push_back(word);
   }
   std::vector<Block> blocks;
@@ -346,6 +438,9 @@ std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector
       current.lines.push_back(line);
     }
     if (!current.lines.empty()) blocks.push_back(current);
+  }
+  for (Block& block : blocks) {
+    if (!block.colorHex) block.colorHex = looseColour(cells, block.box);
   }
   return blocks;
 }
@@ -419,11 +514,22 @@ std::vector<std::string> blockTexts(const Block& block) {
   return texts;
 }
 
-std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Column>& columns, const TimeAxis& axis) {
-  const Column* column = columnAt(columns, block.box.centerX());
-  if (!column) return std::nullopt;
+// A photo's speckle or shading read as words, "eae", "Pak ss": a block with no word of
+// letters the engine was sure of, naming no kind of class either, is no class.
+bool onlySpeckle(const Block& block, const ClassText& fields) {
+  if (!fields.type.empty()) return false;
+  for (const TextLine& line : block.lines) {
+    for (const Word& word : line.words) {
+      if (word.confidence >= unsureConfidence && canBeSubject(word.text)) return false;
+    }
+  }
+  return true;
+}
+
+// A grid's class from the text of its block: its fields and its own range, if it has
+// one; none when the text names no subject.
+std::optional<std::pair<ReadClass, std::optional<FoundTime>>> classText(const Block& block) {
   ReadClass item;
-  item.day = column->day;
   item.colorHex = block.colorHex;
   std::vector<std::string> parts;
   std::optional<FoundTime> span;
@@ -437,10 +543,20 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
   }
   for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;
   ClassText fields = splitClassText(parts);
-  if (!canBeSubject(fields.subject)) return std::nullopt;
+  if (!canBeSubject(fields.subject) || onlySpeckle(block, fields)) return std::nullopt;
   item.subject = fields.subject;
   item.room = fields.room;
   item.type = fields.type;
+  return std::pair{item, span};
+}
+
+std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Column>& columns, const TimeAxis& axis) {
+  const Column* column = columnAt(columns, block.box.centerX());
+  if (!column) return std::nullopt;
+  auto text = classText(block);
+  if (!text) return std::nullopt;
+  auto& [item, span] = *text;
+  item.day = column->day;
   if (span) {
     item.start = formatClockTime(span->start);
     item.end = formatClockTime(*span->end);
@@ -586,42 +702,22 @@ std::vector<std::pair<Box, int>> hourLabels(const TextLine& line) {
 // "1200" for "13:00", takes the hour between its neighbours, and a label read as a
 // scrap ("ue") right of the days' names `sideRight` takes the hour of its place. The
 // pixels per minute are those on which most labels agree, then most of the line's
-// words; the step, the least between labels agreeing, halved while the other words
+// words; the step, the commonest between labels agreeing, halved while the other words
 // sit between them. The labels as read when fewer than half of them agree.
 std::vector<std::pair<Box, int>> evenHourLabels(const TextLine& line, const std::vector<std::pair<Box, int>>& labels,
                                                 int sideRight) {
-  struct Fit {
-    std::size_t from = 0;
-    double pixelsPerMinute = 0;
-    std::vector<std::size_t> agreeing;
-  };
   auto offStep = [](double steps) { return std::abs(steps - std::round(steps)); };
-  Fit best;
-  for (std::size_t first = 0; first < labels.size(); ++first) {
-    for (std::size_t second = first + 1; second < labels.size(); ++second) {
-      int minutes = labels[second].second - labels[first].second;
-      int pixels = labels[second].first.centerX() - labels[first].first.centerX();
-      if (minutes <= 0 || pixels <= 0) continue;
-      Fit fit{first, double(pixels) / minutes, {}};
-      for (std::size_t index = 0; index < labels.size(); ++index) {
-        double expected =
-            labels[first].first.centerX() + fit.pixelsPerMinute * (labels[index].second - labels[first].second);
-        // Within a sixth of an hour's width of where its minutes put it.
-        if (std::abs(expected - labels[index].first.centerX()) <= fit.pixelsPerMinute * 10)
-          fit.agreeing.push_back(index);
-      }
-      if (fit.agreeing.size() > best.agreeing.size()) best = std::move(fit);
-    }
-  }
+  std::vector<std::pair<int, int>> places;
+  for (const auto& [box, minutes] : labels) places.push_back({box.centerX(), minutes});
+  // Within a sixth of an hour's width of where its minutes put it.
+  EvenScale best = evenScale(places, 10);
   if (best.agreeing.size() < 2 || best.agreeing.size() * 2 < labels.size()) return labels;
-  int step = 0;
-  for (std::size_t index = 1; index < best.agreeing.size(); ++index) {
-    int apart = labels[best.agreeing[index]].second - labels[best.agreeing[index - 1]].second;
-    if (apart > 0 && (step == 0 || apart < step)) step = apart;
-  }
+  std::vector<int> agreeingMinutes;
+  for (std::size_t index : best.agreeing) agreeingMinutes.push_back(labels[index].second);
+  int step = commonStep(agreeingMinutes);
   const auto& [fromBox, fromMinutes] = labels[best.from];
   auto stepsFrom = [&](const Box& box, int stepMinutes) {
-    return (box.centerX() - fromBox.centerX()) / (best.pixelsPerMinute * stepMinutes);
+    return (box.centerX() - fromBox.centerX()) / (best.pixelsPerValue * stepMinutes);
   };
   // The labels and the line's other words right of the days' names, each its box.
   std::vector<Box> right;
@@ -791,7 +887,11 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
   for (const Word& word : words) {
     if (word.box.y <= header->box.bottom() || word.box.x < marks.front().first || !dayAtY(word.box.y)) continue;
     const TableCell* cell = cellAround(cells, word.box);
-    if (cell && cell->box.x >= marks.front().first - 4) byCell[cell].push_back(word);
+    // A class is on one day: a block of one colour over two days' rows is two classes
+    // of that colour touching, read by their words.
+    bool oneDay =
+        cell && dayAtY(cell->box.y + cell->box.height / 4) == dayAtY(cell->box.bottom() - cell->box.height / 4);
+    if (oneDay && cell->box.x >= marks.front().first - 4) byCell[cell].push_back(word);
     else loose[*dayAtY(word.box.y)].push_back(word);
   }
   std::vector<Block> blocks;
@@ -811,30 +911,16 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
     }
     for (std::vector<Word>& group : groups) {
       TextLine all = lineOf(group);
-      blocks.push_back({all.box, groupLines(std::move(group)), std::nullopt});
+      blocks.push_back({all.box, groupLines(std::move(group)), looseColour(cells, all.box)});
     }
   }
   std::vector<ReadClass> classes;
   for (const Block& block : blocks) {
     std::optional<int> day = dayAtY(block.box.y);
-    if (!day) continue;
-    ReadClass item;
+    auto text = day ? classText(block) : std::nullopt;
+    if (!text) continue;
+    auto& [item, span] = *text;
     item.day = *day;
-    item.colorHex = block.colorHex;
-    std::vector<std::string> parts;
-    std::optional<FoundTime> span;
-    for (const std::string& text : blockTexts(block)) {
-      std::vector<FoundTime> times = lineTimes(text), ranges;
-      for (const FoundTime& time : times) {
-        if (time.end) ranges.push_back(time);
-      }
-      if (!span) span = forwardRange(ranges), item.flagged = span && mendLostTens(*span);
-      for (std::string& part : splitAtCommas(withoutTimes(text, notOfRooms(text, times)))) parts.push_back(part);
-    }
-    for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;
-    ClassText fields = splitClassText(parts);
-    if (!canBeSubject(fields.subject)) continue;
-    item.subject = fields.subject, item.room = fields.room, item.type = fields.type;
     // A cell spans whole columns: its first and last are those its ends' halves of a
     // column lie in, as the columns' edges taken from the labels can be a little off.
     // A block of words begins near its column's left edge and may end anywhere in its last.
@@ -895,6 +981,9 @@ ClassText splitClassText(const std::vector<std::string>& runs) {
     for (std::string& part : typeAndRoomApart(run)) parts.push_back(std::move(part));
   }
   ClassText fields;
+  // A room named by its word, "Aula 204", is the room rather than a bare code read
+  // before it, as a photo leaves of a cell's misread times: "11800", "1Sh00", "00 PM".
+  auto named = [](const std::string& room) { return isRoomWord(room.substr(0, room.find(' '))); };
   for (std::size_t at = 0; at < parts.size(); ++at) {
     const std::string& run = parts[at];
     // The teacher, on a line of the cell of their own, is no part of the class's fields;
@@ -910,6 +999,8 @@ ClassText splitClassText(const std::vector<std::string>& runs) {
     std::string room = mendedRoom(part);
     if (fields.type.empty() && isClassType(part)) {
       fields.type = part;
+    } else if (!fields.room.empty() && !named(fields.room) && named(room) && looksLikeRoom(room)) {
+      fields.room = room;
     } else if (fields.room.empty() && looksLikeRoom(room) && !fields.subject.empty()) {
       fields.room = room;
     } else if (fields.subject.empty()) {
@@ -952,12 +1043,12 @@ void mendRoomWords(std::vector<ReadClass>& classes) {
 TimetableReading readTimetableLayout(const std::vector<Word>& words, const std::vector<TableCell>& cells) {
   std::vector<TextLine> lines = groupLines(words);
   TimetableReading reading;
-  if (auto header = findHeader(lines)) {
-    reading.classes = readGrid(words, cells, lines, header->first, header->second);
-  } else {
-    reading.classes = readDaysDown(words, lines, cells);
-    if (reading.classes.empty()) reading.classes = readList(lines);
-  }
+  std::optional<Header> header = findHeader(lines);
+  // Two names on a line, "Montag" and a scrap read as "Sa", are a weaker header than
+  // days named down the side under a line of hours.
+  if (!header || header->namesRead < 3) reading.classes = readDaysDown(words, lines, cells);
+  if (header && reading.classes.empty()) reading.classes = readGrid(words, cells, lines, header->line, header->columns);
+  if (!header && reading.classes.empty()) reading.classes = readList(lines);
   mendRoomWords(reading.classes);
   std::sort(reading.classes.begin(), reading.classes.end(), [](const ReadClass& a, const ReadClass& b) {
     return std::tie(a.day, a.start, a.subject) < std::tie(b.day, b.start, b.subject);
