@@ -52,9 +52,9 @@ std::vector<AppCommand> AppCommands::commands() const {
                   act([](AppModel& live) { live.setFeedOpen(true); }), true});
   list.push_back({"Go", "Student Card", withCommand("k", true), true, session,
                   act([](AppModel& live) { live.setCardOpen(true); })});
-  // Each press starts its own refresh; none is kept or cancelled.
+  // Each press starts its own refresh, which ends with the model.
   list.push_back({"View", "Refresh", withCommand("r"), true, session,
-                  act([](AppModel& live) { (void)Task::start(refreshBoth(live.shared_from_this())); })});
+                  act([](AppModel& live) { live.startTask(refreshBoth(live.shared_from_this())); })});
   return list;
 }
 

@@ -318,9 +318,13 @@ public:
   // (one pausing before its next try stops at once). Nothing leaves the outbox before the
   // backend has taken it, so what does not land now goes up at the next start.
   void beginExit();
-  bool writesSettled() const;
-  // The writes still under way are given up; their changes stay in the outbox.
-  void abandonWrites() { pauseWrites(); }
+  // The writes under way and the work of the model's task set (a friend's answer, a
+  // reading, a delay) have ended: the app waits for this a moment as it quits.
+  bool workSettled() const;
+  // The end of quitting: the writes still under way are given up (their changes stay in
+  // the outbox) and the task set's work is cancelled, so nothing it started, hanging on a
+  // backend that does not answer, keeps the model past the exit.
+  void abandonWork();
   // The signed-in user's id in upper case, the form the outbox and the owner record use.
   std::optional<std::string> signedInAccount() const;
   // A change reported by the schedule channel: pulls again 0.5 s after the last one.

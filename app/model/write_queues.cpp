@@ -115,10 +115,15 @@ void AppModel::beginExit() {
     if (!writeQueue(kind).sending) queueTask(kind).get().cancel();
 }
 
-bool AppModel::writesSettled() const {
+bool AppModel::workSettled() const {
   for (const Task* task : {&scheduleQueue.get(), &examQueue.get()})
     if (*task && !task->isFinished()) return false;
-  return true;
+  return screenTasks.running() == 0;
+}
+
+void AppModel::abandonWork() {
+  pauseWrites();
+  screenTasks.cancelAll();
 }
 
 void AppModel::pauseWrites() {
