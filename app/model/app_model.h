@@ -233,23 +233,11 @@ public:
   Observed<std::optional<Toast>> toast{std::nullopt, NotifyPolicy::always};
 
   Observed<AuthorizationStatus> notificationStatus{AuthorizationStatus::notDetermined};
-  Observed<Task> profileSync;
-  Observed<Task> friendsLive;
-  Observed<Task> friendsRefresh;
   Observed<std::optional<std::string>> pushToken;
   Observed<bool> openingFastTrack{false};
-  Observed<Task> chatLive;
   Observed<std::optional<std::string>> chatRequest;
-  Observed<Task> scheduleQueue;
-  Observed<Task> scheduleLive;
-  // The pending debounce of `scheduleLiveRefresh()`, which shares its name where the model is described.
-  Observed<Task> scheduleLiveRefreshTask;
   Observed<std::int64_t> scheduleWrites{0};
-  Observed<Task> examQueue;
   Observed<std::int64_t> examWrites{0};
-  Observed<Task> cardQueue;
-  Observed<Task> cardDetailsDebounce;
-  Observed<Task> reminderTask;
 
   // --- Derived values ---
   // The onboarding session flag is set and the backend knows a user.
@@ -525,6 +513,22 @@ public:
   Awaitable<void> replanReminders();
 
 private:
+  // The handles of the model's own work, each replaced by the next of its kind; tests read
+  // them through `AppModelProbe` (app/model/testing/app_model_probe.h).
+  friend class AppModelProbe;
+  Observed<Task> profileSync;
+  Observed<Task> friendsLive;
+  Observed<Task> friendsRefresh;
+  Observed<Task> chatLive;
+  Observed<Task> scheduleQueue;
+  Observed<Task> scheduleLive;
+  // The pending debounce of `scheduleLiveRefresh()`, which shares its name where the model is described.
+  Observed<Task> scheduleLiveRefreshTask;
+  Observed<Task> examQueue;
+  Observed<Task> cardQueue;
+  Observed<Task> cardDetailsDebounce;
+  Observed<Task> reminderTask;
+
   // --- The write queues and what pulls show ---
   struct WriteQueue {
     // Changes the backend took or refused since the model was made: an answer fetched
