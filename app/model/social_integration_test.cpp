@@ -110,7 +110,7 @@ protected:
   bool refreshedUntil(Student& student, const std::function<bool()>& condition) {
     Task released;
     const auto settled = [&] {
-      const Task pending = AppModelProbe::friendsRefresh(*student);
+      const Task pending = AppModelProbe::friendsRefresh(*student.model);
       if (pending && !(pending == released)) {
         released = pending;
         clock->advance(0.35);
@@ -144,7 +144,7 @@ TEST_F(SocialIntegrationTest, AFriendCodeRequestArrivesLiveIsAcceptedAndFreeTime
   EXPECT_TRUE(*ana->onboarding.state().invitedFriend);
 
   // The friends channel tells Ben's model within a second.
-  EXPECT_TRUE(turnMainQueueUntil([&] { return static_cast<bool>(AppModelProbe::friendsRefresh(*ben)); },
+  EXPECT_TRUE(turnMainQueueUntil([&] { return static_cast<bool>(AppModelProbe::friendsRefresh(*ben.model)); },
                                  std::chrono::seconds(1)))
       << "the request did not arrive live";
   ASSERT_TRUE(refreshedUntil(ben, [&] { return contains(ben->friends.state().incoming, ana.id); }));
@@ -169,7 +169,7 @@ TEST_F(SocialIntegrationTest, AFriendCodeRequestArrivesLiveIsAcceptedAndFreeTime
   maths.room = "A1";
   ana->schedule.upsert(maths);
   ana->friends.mutateState([](FriendsState& state) { state.shareMode = FriendsState::ShareMode::full; });
-  ASSERT_TRUE(turnMainQueueUntil([&] { return AppModelProbe::scheduleQueue(*ana).isFinished(); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return AppModelProbe::scheduleQueue(*ana.model).isFinished(); }));
   ASSERT_TRUE(turnMainQueueUntil(
       [&] { return backend->sql("select share_mode from public.profiles where id = $1", {ana.id})[0][0] == "full"; }));
   runTask(ben->refreshFriends());
