@@ -57,14 +57,15 @@ void AppModel::installCallbacks() {
   };
   // The store has changed already; the backend is told, and a refusal is undone by the
   // refresh that follows. An account without a relation id sends nothing.
-  const auto answerRequest = [signedIn](const std::string& id, bool accept) {
+  enum class Answer { accept, decline };
+  const auto answerRequest = [signedIn](const std::string& id, Answer answer) {
     const std::shared_ptr<AppModel> model = signedIn();
     if (!model) return;
     if (const std::optional<std::string> ref = model->friendDirectory().account(id).refID)
-      model->startTask(model->respondFriendRequest(*ref, accept));
+      model->startTask(model->respondFriendRequest(*ref, answer == Answer::accept));
   };
-  friends.onAccept = [answerRequest](const std::string& id) { answerRequest(id, true); };
-  friends.onDecline = [answerRequest](const std::string& id) { answerRequest(id, false); };
+  friends.onAccept = [answerRequest](const std::string& id) { answerRequest(id, Answer::accept); };
+  friends.onDecline = [answerRequest](const std::string& id) { answerRequest(id, Answer::decline); };
   friends.onCancel = [signedIn](const std::string& id) {
     const std::shared_ptr<AppModel> model = signedIn();
     if (!model) return;
