@@ -190,11 +190,11 @@ void AppModel::recordWriteEnd(const PlannerChange& change, bool taken) {
       if (isUploadableExam(exam)) ids.push_back(exam.id);
     // An exam the backend cannot take stays unrecorded, so no pull mistakes it for one
     // deleted elsewhere; one it refused is not offered again by every pull.
-    if (taken) exams.markUploaded(ids, true);
+    if (taken) exams.markUploaded(ids);
     else
       for (const std::string& id : ids) refusedExamIDs.insert(text::lowercased(id));
   } else if (const auto* removal = std::get_if<PlannerChange::DeleteExams>(&change.value)) {
-    if (taken) exams.markUploaded(removal->ids, false);
+    if (taken) exams.markNoLongerUploaded(removal->ids);
   }
 }
 
