@@ -54,12 +54,15 @@ void ExamStore::setUploadedIDs(std::set<std::string> ids) {
   saveStored(storedUploaded.get(), uploadedKey);
 }
 
-void ExamStore::markUploaded(const std::vector<std::string>& ids, bool held) {
+void ExamStore::markUploaded(const std::vector<std::string>& ids) {
   std::set<std::string> uploaded = storedUploaded.get();
-  for (const std::string& id : ids) {
-    if (held) uploaded.insert(text::lowercased(id));
-    else uploaded.erase(text::lowercased(id));
-  }
+  for (const std::string& id : ids) uploaded.insert(text::lowercased(id));
+  setUploadedIDs(std::move(uploaded));
+}
+
+void ExamStore::markNoLongerUploaded(const std::vector<std::string>& ids) {
+  std::set<std::string> uploaded = storedUploaded.get();
+  for (const std::string& id : ids) uploaded.erase(text::lowercased(id));
   setUploadedIDs(std::move(uploaded));
 }
 

@@ -55,7 +55,8 @@ public:
   // Saved either way; no callback.
   void setUploadedIDs(std::set<std::string> ids);
   // Records what a write did: the ids (any case) are now held by the backend, or no longer.
-  void markUploaded(const std::vector<std::string>& ids, bool held);
+  void markUploaded(const std::vector<std::string>& ids);
+  void markNoLongerUploaded(const std::vector<std::string>& ids);
 
   // Observed read, in stored order.
   const std::vector<Exam>& items() const { return storedItems.get(); }

@@ -63,8 +63,8 @@ TEST_F(ExamStoreTest, AListWithOneBadRecordLoadsAsNothingAndStaysStored) {
 }
 
 TEST_F(ExamStoreTest, UploadedIdsAreKeptInLowerCaseAndSurviveARestart) {
-  store.markUploaded({"E1", "e2", "E3"}, true);
-  store.markUploaded({"e3"}, false);
+  store.markUploaded({"E1", "e2", "E3"});
+  store.markNoLongerUploaded({"e3"});
   EXPECT_EQ(store.uploadedIDs(), (std::set<std::string>{"e1", "e2"}));
   ExamStore restarted;
   restarted.loadSaved();

@@ -77,9 +77,9 @@ void NotificationService::didReceiveNotificationRequest(const NotificationReques
     deliver(*fields, request.content);
     return;
   }
-  // Started on the extension's own queue whichever thread the push layer calls from. The
-  // handle is not kept: nothing cancels the chat task, and the expiry does not wait for it.
+  // Started on the extension's own queue whichever thread the push layer calls from.
   MainQueue::shared().post([request, chat = std::move(*chat), instance = fields]() mutable {
+    // Let run on its own: nothing cancels the chat task, and the expiry does not wait for it.
     (void)Task::start(communicationTask(std::move(request), std::move(chat), std::move(instance)));
   });
 }

@@ -51,6 +51,7 @@ void printIntent(const IntentDefinition& intent) {
 // Runs `work` on this program's main queue to its end; answers its error, if any.
 std::exception_ptr runToEnd(Awaitable<void> work) {
   std::exception_ptr failure;
+  // Let run on its own: it is the program's whole work, and the main queue runs until it ends.
   (void)Task::start(std::move(work), [&](std::exception_ptr error) {
     failure = error;
     MainQueue::shared().stop();

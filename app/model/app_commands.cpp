@@ -8,9 +8,9 @@ namespace quorvel {
 
 namespace {
 
-KeyChord withCommand(std::string key, bool shift = false) {
-  return KeyChord{.key = std::move(key), .command = true, .shift = shift};
-}
+KeyChord withCommand(std::string key) { return KeyChord{.key = std::move(key), .command = true}; }
+
+KeyChord withShiftCommand(std::string key) { return KeyChord{.key = std::move(key), .command = true, .shift = true}; }
 
 Awaitable<void> refreshBoth(std::shared_ptr<AppModel> model) {
   co_await model->refreshFriends();
@@ -32,7 +32,7 @@ std::vector<AppCommand> AppCommands::commands() const {
          live.selectTab(AppTab::schedule);
          live.presentSheet(AppSheet{AppSheet::EditClass{.item = live.blankClass(), .isNew = true, .reviewing = false}});
        })},
-      {"File", "New Event", withCommand("n", true), false, session, act([](AppModel& live) {
+      {"File", "New Event", withShiftCommand("n"), false, session, act([](AppModel& live) {
          live.selectTab(AppTab::calendar);
          live.presentSheet(AppSheet{AppSheet::Event{.event = live.blankEvent(), .isNew = true}});
        })},
@@ -48,13 +48,13 @@ std::vector<AppCommand> AppCommands::commands() const {
            if (const std::shared_ptr<AppModel> live = weakModel.lock()) live->selectTab(tab);
          }});
   }
-  list.push_back({"Go", "Notifications", withCommand("b", true), true, session,
+  list.push_back({"Go", "Notifications", withShiftCommand("b"), true, session,
                   act([](AppModel& live) { live.setFeedOpen(true); }), true});
-  list.push_back({"Go", "Student Card", withCommand("k", true), true, session,
+  list.push_back({"Go", "Student Card", withShiftCommand("k"), true, session,
                   act([](AppModel& live) { live.setCardOpen(true); })});
-  // Each press starts its own refresh; none is kept or cancelled.
+  // Each press starts its own refresh, which ends with the model.
   list.push_back({"View", "Refresh", withCommand("r"), true, session,
-                  act([](AppModel& live) { (void)Task::start(refreshBoth(live.shared_from_this())); })});
+                  act([](AppModel& live) { live.startTask(refreshBoth(live.shared_from_this())); })});
   return list;
 }
 

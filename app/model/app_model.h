@@ -233,23 +233,11 @@ public:
   Observed<std::optional<Toast>> toast{std::nullopt, NotifyPolicy::always};
 
   Observed<AuthorizationStatus> notificationStatus{AuthorizationStatus::notDetermined};
-  Observed<Task> profileSync;
-  Observed<Task> friendsLive;
-  Observed<Task> friendsRefresh;
   Observed<std::optional<std::string>> pushToken;
   Observed<bool> openingFastTrack{false};
-  Observed<Task> chatLive;
   Observed<std::optional<std::string>> chatRequest;
-  Observed<Task> scheduleQueue;
-  Observed<Task> scheduleLive;
-  // The pending debounce of `scheduleLiveRefresh()`, which shares its name where the model is described.
-  Observed<Task> scheduleLiveRefreshTask;
   Observed<std::int64_t> scheduleWrites{0};
-  Observed<Task> examQueue;
   Observed<std::int64_t> examWrites{0};
-  Observed<Task> cardQueue;
-  Observed<Task> cardDetailsDebounce;
-  Observed<Task> reminderTask;
 
   // --- Derived values ---
   // The onboarding session flag is set and the backend knows a user.
@@ -318,9 +306,13 @@ public:
   // (one pausing before its next try stops at once). Nothing leaves the outbox before the
   // backend has taken it, so what does not land now goes up at the next start.
   void beginExit();
-  bool writesSettled() const;
-  // The writes still under way are given up; their changes stay in the outbox.
-  void abandonWrites() { pauseWrites(); }
+  // The writes under way and the work of the model's task set (a friend's answer, a
+  // reading, a delay) have ended: the app waits for this a moment as it quits.
+  bool workSettled() const;
+  // The end of quitting: the writes still under way are given up (their changes stay in
+  // the outbox) and the task set's work is cancelled, so nothing it started, hanging on a
+  // backend that does not answer, keeps the model past the exit.
+  void abandonWork();
   // The signed-in user's id in upper case, the form the outbox and the owner record use.
   std::optional<std::string> signedInAccount() const;
   // A change reported by the schedule channel: pulls again 0.5 s after the last one.
@@ -521,6 +513,22 @@ public:
   Awaitable<void> replanReminders();
 
 private:
+  // The handles of the model's own work, each replaced by the next of its kind; tests read
+  // them through `AppModelProbe` (app/model/testing/app_model_probe.h).
+  friend class AppModelProbe;
+  Observed<Task> profileSync;
+  Observed<Task> friendsLive;
+  Observed<Task> friendsRefresh;
+  Observed<Task> chatLive;
+  Observed<Task> scheduleQueue;
+  Observed<Task> scheduleLive;
+  // The pending debounce of `scheduleLiveRefresh()`, which shares its name where the model is described.
+  Observed<Task> scheduleLiveRefreshTask;
+  Observed<Task> examQueue;
+  Observed<Task> cardQueue;
+  Observed<Task> cardDetailsDebounce;
+  Observed<Task> reminderTask;
+
   // --- The write queues and what pulls show ---
   struct WriteQueue {
     // Changes the backend took or refused since the model was made: an answer fetched

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "app/model/testing/app_model_probe.h"
 #include "app/model/write_outbox.h"
 #include "backend/school_records.h"
 #include "model/day_key.h"
@@ -45,7 +46,7 @@ namespace {
 
 using server::testing::Backend;
 
-bool drained(const Observed<Task>& queue) { return !queue.get() || queue.get().isFinished(); }
+bool drained(const Task& queue) { return !queue || queue.isFinished(); }
 
 ClassItem lesson(std::string subject, std::string room) {
   ClassItem item;
@@ -136,7 +137,7 @@ TEST_F(AppModelIntegrationTest, ClassAndOverrideEditsReachTheirTablesInTheOrderM
   model->schedule.overrides.markSkipped(maths.id, day);
   model->schedule.overrides.markCancelled(maths.id, day);
   EXPECT_EQ(model->scheduleWrites.get(), 4);
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(AppModelProbe::scheduleQueue(*model)); }));
 
   EXPECT_EQ(cell(*backend, "select room from public.classes where id = $1::uuid", {maths.id}), "B2")
       << "the edit landed after the class was added";
@@ -150,7 +151,7 @@ TEST_F(AppModelIntegrationTest, ClassAndOverrideEditsReachTheirTablesInTheOrderM
 
   model->schedule.overrides.removeOverride(maths.id, day);
   model->schedule.remove(maths.id);
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(AppModelProbe::scheduleQueue(*model)); }));
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.classes where id = $1::uuid", {maths.id}), "0");
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.class_overrides where class_id = $1::uuid", {maths.id}),
             "0");
@@ -186,11 +187,11 @@ TEST_F(AppModelIntegrationTest, EditsWhileTheServiceIsStoppedWaitOnTheDeviceWith
 
   runTask(model->card.saveImages(photo(48, 30), nullptr, CardDetails{"Ana Lopes", "123", "2027-01-31"}));
   model->card.onImagesSaved(model->card.front(), nullptr);
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->cardQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(AppModelProbe::cardQueue(*model)); }));
   EXPECT_EQ(model->toast.get()->text, "Your card is saved on this device but could not be uploaded.");
   model->card.clear();
   model->card.onRemoved();
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->cardQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(AppModelProbe::cardQueue(*model)); }));
   EXPECT_EQ(model->toast.get()->text, "Your card was removed here but could not be removed from your account.");
   EXPECT_EQ(shown, 4) << "one toast per queue, not one per try";
 
@@ -210,8 +211,8 @@ TEST_F(AppModelIntegrationTest, AChangeTheBackendRefusesIsDroppedWithItsToastAnd
   model->schedule.overrides.markSkipped(theirs.id, appModelTestNow);
   const ClassItem maths = lesson("Maths", "A1");
   model->schedule.upsert(maths);
-  ASSERT_TRUE(
-      turnMainQueueUntil([&] { return model->outbox.entries(account).empty() && drained(model->scheduleQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil(
+      [&] { return model->outbox.entries(account).empty() && drained(AppModelProbe::scheduleQueue(*model)); }));
   EXPECT_EQ(toasts.count, 1);
   EXPECT_EQ(model->toast.get()->text, "Your schedule is saved on this device but could not be synced.");
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.class_overrides where class_id = $1::uuid", {theirs.id}),
@@ -235,17 +236,17 @@ TEST_F(AppModelIntegrationTest, ASecondDeviceFollowsThroughTheChannelAndAnOverla
   // The channel joins in the background and reports only what comes after: edit until a change arrives.
   ClassItem maths = lesson("Maths", "R0");
   int edits = 0;
-  while (!second->scheduleLiveRefreshTask.get() && edits < 40) {
+  while (!AppModelProbe::scheduleLiveRefreshTask(*second) && edits < 40) {
     maths.room = "R" + std::to_string(++edits);
     model->schedule.upsert(maths);
-    turnMainQueueUntil([&] { return static_cast<bool>(second->scheduleLiveRefreshTask.get()); },
+    turnMainQueueUntil([&] { return static_cast<bool>(AppModelProbe::scheduleLiveRefreshTask(*second)); },
                        std::chrono::seconds(1));
   }
-  ASSERT_TRUE(second->scheduleLiveRefreshTask.get()) << "no change came through the schedule channel";
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue); }));
+  ASSERT_TRUE(AppModelProbe::scheduleLiveRefreshTask(*second)) << "no change came through the schedule channel";
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(AppModelProbe::scheduleQueue(*model)); }));
   Exam physics = examOn("2025-06-02", "Physics");
   model->exams.upsert(physics);
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->examQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(AppModelProbe::examQueue(*model)); }));
 
   // Nothing is pulled before the debounce ends; later reports restart it, so wait them out.
   EXPECT_TRUE(second->schedule.classes().empty());
@@ -261,19 +262,19 @@ TEST_F(AppModelIntegrationTest, ASecondDeviceFollowsThroughTheChannelAndAnOverla
   // A pull under way when a local edit is queued drops what it fetched.
   maths.room = "Remote";
   model->schedule.upsert(maths);
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(AppModelProbe::scheduleQueue(*model)); }));
   const Task pull = Task::start(second->pullSchedule());
   MainQueue::shared().runReady();
   ClassItem local = maths;
   local.room = "Local";
   second->schedule.upsert(local);
-  ASSERT_TRUE(turnMainQueueUntil([&] { return pull.isFinished() && drained(second->scheduleQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return pull.isFinished() && drained(AppModelProbe::scheduleQueue(*second)); }));
   EXPECT_EQ(rooms(second->schedule.classes()), rooms({local}));
   EXPECT_EQ(cell(*backend, "select room from public.classes where id = $1::uuid", {maths.id}), "Local");
 
   second->stopLiveUpdates();
-  EXPECT_FALSE(second->scheduleLive.get());
-  EXPECT_FALSE(second->scheduleLiveRefreshTask.get());
+  EXPECT_FALSE(AppModelProbe::scheduleLive(*second));
+  EXPECT_FALSE(AppModelProbe::scheduleLiveRefreshTask(*second));
 }
 
 TEST_F(AppModelIntegrationTest, ABurstOfReportedChangesPullsOnceHalfASecondAfterTheLast) {
@@ -285,7 +286,7 @@ TEST_F(AppModelIntegrationTest, ABurstOfReportedChangesPullsOnceHalfASecondAfter
   for (int change = 0; change < 5; ++change) {
     if (change > 0) clock->advance(0.1);
     model->scheduleLiveRefresh();
-    refreshes.push_back(model->scheduleLiveRefreshTask.get());
+    refreshes.push_back(AppModelProbe::scheduleLiveRefreshTask(*model));
   }
   clock->advance(0.45);
   EXPECT_TRUE(model->schedule.classes().empty()) << "0.45 s after the last change";
@@ -299,7 +300,7 @@ TEST_F(AppModelIntegrationTest, ABurstOfReportedChangesPullsOnceHalfASecondAfter
   // Stopping the live updates during the wait leaves the timetable alone.
   runTask(model->auth.upsertClasses({lesson("Physics", "B2")}));
   model->scheduleLiveRefresh();
-  const Task stopped = model->scheduleLiveRefreshTask.get();
+  const Task stopped = AppModelProbe::scheduleLiveRefreshTask(*model);
   clock->advance(0.3);
   model->stopLiveUpdates();
   clock->advance(0.5);
@@ -317,7 +318,7 @@ TEST_F(AppModelIntegrationTest, ExamWritesReachTheTableInOrderAndAPullReplacesOn
   model->exams.upsert(history);
   model->exams.remove({history.id});
   EXPECT_EQ(model->examWrites.get(), 4);
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->examQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(AppModelProbe::examQueue(*model)); }));
   EXPECT_EQ(cell(*backend, "select room from public.exams where id = $1::uuid", {physics.id}), "Hall 2");
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.exams where user_id = $1::uuid", {userOf(*model)}), "1");
 
@@ -362,7 +363,7 @@ TEST_F(AppModelIntegrationTest, TheCardQueueUploadsThenSendsTheLastDetailsAndARe
   model->card.setDetails(CardDetails{"Ana Lopes", "1", "2027-01-31"});
   model->card.setDetails(CardDetails{"Ana Lopes", "12345", "2027-01-31"});
   clock->advance(0.8);
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->cardQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(AppModelProbe::cardQueue(*model)); }));
   EXPECT_EQ(cell(*backend, "select name || '/' || number from public.student_cards where user_id = $1::uuid", {user}),
             "Ana Lopes/12345")
       << "one update with the last details, after the upload";
@@ -372,7 +373,7 @@ TEST_F(AppModelIntegrationTest, TheCardQueueUploadsThenSendsTheLastDetailsAndARe
   model->card.clear();
   model->card.onRemoved();
   clock->advance(0.8);
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->cardQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(AppModelProbe::cardQueue(*model)); }));
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.student_cards where user_id = $1::uuid", {user}), "0");
   EXPECT_FALSE(model->toast.get());
 }
@@ -384,14 +385,16 @@ TEST_F(AppModelIntegrationTest, DeletingTheTimetableAndAllExamsEmptiesDeviceAndB
   model->schedule.upsert(lesson("Physics", "B2"));
   model->exams.upsert(examOn("2025-06-02", "Physics"));
   model->exams.upsert(examOn("2025-06-03", "Maths"));
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil(
+      [&] { return drained(AppModelProbe::scheduleQueue(*model)) && drained(AppModelProbe::examQueue(*model)); }));
   ASSERT_EQ(cell(*backend, "select count(*)::text from public.classes where user_id = $1::uuid", {user}), "2");
 
   model->deleteSchedule();
   EXPECT_EQ(model->toast.get()->text, "Schedule deleted");
   model->deleteAllExams();
   EXPECT_EQ(model->toast.get()->text, "Exams deleted");
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil(
+      [&] { return drained(AppModelProbe::scheduleQueue(*model)) && drained(AppModelProbe::examQueue(*model)); }));
   EXPECT_TRUE(model->schedule.classes().empty());
   EXPECT_TRUE(model->exams.items().empty());
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.classes where user_id = $1::uuid", {user}), "0");
@@ -465,7 +468,8 @@ TEST_F(SessionLifecycleTest, ANewDeviceRestoresTheWholeAccountAndAnUnfinishedOne
   fair.start = "10:00";
   fair.end = "12:00";
   runTask(model->auth.upsertEvent(fair));
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil(
+      [&] { return drained(AppModelProbe::scheduleQueue(*model)) && drained(AppModelProbe::examQueue(*model)); }));
 
   TemporaryContainer secondHome;
   const std::shared_ptr<AppModel> second = newDevice(secondHome, "restore");
@@ -492,7 +496,8 @@ TEST_F(SessionLifecycleTest, ANewDeviceRestoresTheWholeAccountAndAnUnfinishedOne
   EXPECT_TRUE(second->onboarding.session());
   EXPECT_EQ(second->onboarding.owner(), text::uppercased(userOf(*second)));
   EXPECT_EQ(second->tab.get(), AppTab::today);
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(second->examQueue) && drained(second->scheduleQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil(
+      [&] { return drained(AppModelProbe::examQueue(*second)) && drained(AppModelProbe::scheduleQueue(*second)); }));
   EXPECT_EQ(second->examWrites.get(), 0) << "nothing downloaded is written back";
 
   TemporaryContainer thirdHome;
@@ -520,7 +525,7 @@ TEST_F(SessionLifecycleTest, AnExamOnlyTheDeviceHoldsIsUploadedOnceSignedInAndNo
   EXPECT_EQ(examIDs(model->exams.items()), examIDs({offline})) << "the merge kept the device's exam";
   runTask(model->pullExams());
   EXPECT_EQ(examIDs(model->exams.items()), examIDs({offline})) << "a pull before the upload landed keeps it";
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->examQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(AppModelProbe::examQueue(*model)); }));
   EXPECT_EQ(backendExam(offline.id), "Statistics");
 
   // Deleted on another device once the backend held it: the next pull removes it here.
@@ -538,7 +543,7 @@ TEST_F(SessionLifecycleTest, AnExamAddedBeforeOnboardingFinishesGoesUpWithTheCom
   EXPECT_EQ(examIDs(model->exams.items()), examIDs({early})) << "the start-up merge keeps it on the device";
   EXPECT_EQ(model->examWrites.get(), 0) << "not signed in yet: nothing is sent";
   runTask(model->finishOnboarding(outcomeWith({})));
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->examQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(AppModelProbe::examQueue(*model)); }));
   EXPECT_EQ(backendExam(early.id), "Law");
 }
 
@@ -546,7 +551,7 @@ TEST_F(SessionLifecycleTest, SignOutKeepsTheDataForTheSameUserAndAnotherUserFind
   const std::string first = newAddress();
   const ClassItem maths = lesson("Maths", "A1");
   onboard(*model, first, outcomeWith({maths}));
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(AppModelProbe::scheduleQueue(*model)); }));
   model->signOut();
   EXPECT_FALSE(model->onboarding.session());
   ASSERT_TRUE(turnMainQueueUntil([&] { return !model->auth.userID().get(); }));
@@ -565,7 +570,7 @@ TEST_F(SessionLifecycleTest, SignOutKeepsTheDataForTheSameUserAndAnotherUserFind
   const std::string second = newAddress();
   const ClassItem law = lesson("Law", "B2");
   onboard(*other, second, outcomeWith({law}));
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(other->scheduleQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(AppModelProbe::scheduleQueue(*other)); }));
 
   signInOnly(*model, second);
   EXPECT_EQ(runTask(model->restoreAccount()), AccountRestore::restored());
@@ -579,7 +584,8 @@ TEST_F(SessionLifecycleTest, DeletingTheAccountRemovesTheUserAndEveryLocalValue)
   model->exams.upsert(examOn("2025-06-05", "Law"));
   model->scanConsent.grant(ScanConsent::Kind::schedule);
   model->friends.setState(FriendsState{.friends = {"someone"}});
-  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil(
+      [&] { return drained(AppModelProbe::scheduleQueue(*model)) && drained(AppModelProbe::examQueue(*model)); }));
 
   EXPECT_TRUE(runTask(model->deleteAccount()));
   EXPECT_EQ(cell(*backend, "select count(*) from auth.users where id = $1::uuid", {user}), "0");

@@ -1,6 +1,7 @@
 // The model's construction and state: what it loads, the setters that carry behaviour,
 // which writes notify, and the guards that keep a signed-out device from sending.
 #include "app/model/app_model.h"
+#include "app/model/testing/app_model_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -244,11 +245,11 @@ TEST_F(AppModelStateTest, SignedOutEditsStartNoBackendWork) {
 
   EXPECT_EQ(model->scheduleWrites.get(), 0);
   EXPECT_EQ(model->examWrites.get(), 0);
-  EXPECT_FALSE(model->scheduleQueue.get());
-  EXPECT_FALSE(model->examQueue.get());
-  EXPECT_FALSE(model->cardQueue.get());
-  EXPECT_FALSE(model->cardDetailsDebounce.get());
-  EXPECT_FALSE(model->profileSync.get());
+  EXPECT_FALSE(AppModelProbe::scheduleQueue(*model));
+  EXPECT_FALSE(AppModelProbe::examQueue(*model));
+  EXPECT_FALSE(AppModelProbe::cardQueue(*model));
+  EXPECT_FALSE(AppModelProbe::cardDetailsDebounce(*model));
+  EXPECT_FALSE(AppModelProbe::profileSync(*model));
   clock->advance(5);
   EXPECT_FALSE(model->toast.get()) << "nothing was sent, so nothing failed";
 }

@@ -180,7 +180,7 @@ void AppModel::receiveChatMessage(const MeetupMessageRow& row, const std::string
     chat.merge(meetupID, {message});
   }
   if (mine) return;
-  if (chat.openMeetup() == meetupID) (void)Task::start(markReadOf(weak_from_this(), meetupID));
+  if (chat.openMeetup() == meetupID) startTask(markReadOf(weak_from_this(), meetupID));
   else chat.bumpUnread(meetupID);
 }
 

@@ -68,9 +68,7 @@ void AppModel::handleDeepLink(const Url& url) {
   const std::optional<std::string> argument = components.size() >= 2 ? std::optional(components[1]) : std::nullopt;
   const std::optional<std::string> host = url.host();
   if (!host) return;
-  const auto later = [this](double delay, AppSheet shown) {
-    (void)Task::start(showSheetAfter(delay, std::move(shown)));
-  };
+  const auto later = [this](double delay, AppSheet shown) { startTask(showSheetAfter(delay, std::move(shown))); };
 
   const std::map<std::string, std::function<void()>, std::less<>> routes = {
       {"today", [this] { selectTab(AppTab::today); }},
@@ -154,13 +152,13 @@ void AppModel::handleProposeLink(const Url& url) {
     if (std::find(friendIDs.begin(), friendIDs.end(), id) != friendIDs.end()) known.push_back(id);
   const MeetDraft draft{
       .friendIDs = std::move(known), .day = firstValue(items, "day"), .time = firstValue(items, "time")};
-  (void)Task::start(showSheetAfter(sheetDelaySeconds, AppSheet{AppSheet::Meet{draft}}));
+  startTask(showSheetAfter(sheetDelaySeconds, AppSheet{AppSheet::Meet{draft}}));
 }
 
 void AppModel::handleDeepLinkAction(const std::string& action) {
   // The sheet on screen closes without being parked, whatever it was doing.
   sheet.set(std::nullopt);
-  const auto later = [this](AppSheet shown) { (void)Task::start(showSheetAfter(sheetDelaySeconds, std::move(shown))); };
+  const auto later = [this](AppSheet shown) { startTask(showSheetAfter(sheetDelaySeconds, std::move(shown))); };
   if (action == "scan-event") {
     calendarMode.set(CalendarMode::month);
     selectTab(AppTab::calendar);
@@ -191,7 +189,7 @@ void AppModel::handleDeepLinkAction(const std::string& action) {
   } else if (action == "fast-track") {
     selectTab(AppTab::today);
     setMenuOpen(schoolHasFeature("menu"));
-    (void)Task::start(openFastTrack());
+    startTask(openFastTrack());
   } else if (action == "present-card") {
     selectTab(AppTab::today);
     setCardOpen(true);

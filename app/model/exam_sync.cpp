@@ -84,8 +84,7 @@ Awaitable<void> AppModel::announceLater(std::weak_ptr<AppModel> weakModel, Clock
 void AppModel::reviewPendingExams() {
   toastTask.get().cancel();
   clearToast();
-  (void)Task::start(
-      showSheetAfter(reviewSheetDelaySeconds, AppSheet{AppSheet::ScanExams{ExamScanEntry::reviewPending}}));
+  startTask(showSheetAfter(reviewSheetDelaySeconds, AppSheet{AppSheet::ScanExams{ExamScanEntry::reviewPending}}));
 }
 
 }  // namespace quorvel

@@ -116,13 +116,16 @@ Awaitable<void> refreshFriendsLater(std::weak_ptr<AppModel> weakModel, Clock& cl
   co_await model->refreshNotifications();
 }
 
+// What a friend action reads again afterwards: an answer also changes the feed.
+enum class Refreshed { friends, friendsAndFeed };
+
 // The friend action's call, then, on failure, its toast; the refreshes follow either way.
 Awaitable<void> friendAction(std::shared_ptr<AppModel> model, Awaitable<void> call, std::string_view failureText,
-                             bool refreshesFeed) {
+                             Refreshed refreshed) {
   const bool done = co_await succeeded(std::move(call));
   if (!done) model->flashToast(std::string(failureText), failureToastSeconds);
   co_await model->refreshFriends();
-  if (refreshesFeed) co_await model->refreshNotifications();
+  if (refreshed == Refreshed::friendsAndFeed) co_await model->refreshNotifications();
 }
 
 Awaitable<void> syncSharingOf(std::shared_ptr<AppModel> model, std::string shareMode, bool paused, bool sameClass) {
@@ -292,17 +295,17 @@ void AppModel::scheduleFriendsRefresh() {
 
 Awaitable<void> AppModel::respondFriendRequest(std::string ref, bool accept) {
   return friendAction(shared_from_this(), auth.respondFriendRequest(std::move(ref), accept),
-                      "Could not answer the invitation. Try again.", true);
+                      "Could not answer the invitation. Try again.", Refreshed::friendsAndFeed);
 }
 
 Awaitable<void> AppModel::cancelFriendRequest(std::string ref) {
   return friendAction(shared_from_this(), auth.cancelFriendRequest(std::move(ref)),
-                      "Could not cancel the invitation. Try again.", false);
+                      "Could not cancel the invitation. Try again.", Refreshed::friends);
 }
 
 Awaitable<void> AppModel::removeFriend(std::string id) {
   return friendAction(shared_from_this(), auth.removeFriend(std::move(id)), "Could not remove your friend. Try again.",
-                      false);
+                      Refreshed::friends);
 }
 
 Awaitable<void> AppModel::syncSharing(FriendsState::ShareMode shareMode, bool paused, bool sameClass) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "app/model/testing/app_model_probe.h"
 #include "backend/friend_rows.h"
 #include "model/friends_store.h"
 #include "model/shared_storage.h"
@@ -283,7 +284,7 @@ TEST_F(FriendsActionsTest, ABurstOfChannelChangesRefreshesOnceAThirdOfASecondAft
   MainQueue::shared().runReady();
   EXPECT_EQ(service.countTo("/rest/v1/rpc/list_friends"), 0);
   clock->advance(0.02);
-  const Task refresh = model->friendsRefresh.get();
+  const Task refresh = AppModelProbe::friendsRefresh(*model);
   runMainQueueUntil([&] { return refresh.isFinished(); });
   EXPECT_EQ(service.countTo("/rest/v1/rpc/list_friends"), 1);
   EXPECT_EQ(service.countTo("/rest/v1/notifications"), 1) << "the feed follows";

@@ -70,7 +70,7 @@ void AppModel::startChatLive() {
           });
         },
         [weakModel] {
-          if (const std::shared_ptr<AppModel> live = weakModel.lock()) (void)Task::start(live->catchUpChat());
+          if (const std::shared_ptr<AppModel> live = weakModel.lock()) live->startTask(live->catchUpChat());
         });
     model.reset();
     co_await std::move(channel);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "app/model/testing/app_model_probe.h"
 #include "platform/push/push_relay_connection.h"
 #include "platform/runtime/testing/run_task.h"
 #include "stores/meetup.h"
@@ -26,9 +27,9 @@ TEST_F(LiveSubscriptionsTest, SignedOutNothingStartsAndNothingIsRegistered) {
   runTask(model->registerPushToken("ab12"));
   runTask(model->startLiveSync());
   EXPECT_EQ(model->pushToken.get(), "ab12") << "the token is kept for later";
-  EXPECT_FALSE(model->friendsLive.get());
-  EXPECT_FALSE(model->chatLive.get());
-  EXPECT_FALSE(model->scheduleLive.get());
+  EXPECT_FALSE(AppModelProbe::friendsLive(*model));
+  EXPECT_FALSE(AppModelProbe::chatLive(*model));
+  EXPECT_FALSE(AppModelProbe::scheduleLive(*model));
   EXPECT_EQ(service.countTo("/rest/v1/rpc/register_device"), 0);
   EXPECT_EQ(service.countTo("/rest/v1/rpc/list_friends"), 0);
   EXPECT_EQ(PushRelayConnection::shared().state(), PushRelayConnection::State::left);
@@ -47,15 +48,15 @@ TEST_F(LiveSubscriptionsTest, EachStartRegistersTheTokenAndRefreshesButOpensEach
   EXPECT_EQ(service.countTo("/rest/v1/rpc/register_device"), 0) << "no token yet";
   EXPECT_EQ(service.countTo("/rest/v1/rpc/list_friends"), 1);
   EXPECT_EQ(service.countTo("/rest/v1/notifications"), 1);
-  const Task friends = model->friendsLive.get();
-  const Task chat = model->chatLive.get();
-  const Task schedule = model->scheduleLive.get();
+  const Task friends = AppModelProbe::friendsLive(*model);
+  const Task chat = AppModelProbe::chatLive(*model);
+  const Task schedule = AppModelProbe::scheduleLive(*model);
   ASSERT_TRUE(friends && chat && schedule);
 
   runTask(model->registerPushToken("ab12"));
   runTask(model->startLiveSync());
-  EXPECT_TRUE(model->friendsLive.get() == friends && model->chatLive.get() == chat &&
-              model->scheduleLive.get() == schedule)
+  EXPECT_TRUE(AppModelProbe::friendsLive(*model) == friends && AppModelProbe::chatLive(*model) == chat &&
+              AppModelProbe::scheduleLive(*model) == schedule)
       << "no second subscription";
   EXPECT_EQ(service.bodiesTo("/rest/v1/rpc/register_device"),
             (std::vector<std::string>(2, R"({"p_token":"ab12","p_environment":"production"})")))
@@ -66,7 +67,7 @@ TEST_F(LiveSubscriptionsTest, EachStartRegistersTheTokenAndRefreshesButOpensEach
       << "the registered token takes its place on the push relay";
 
   model->scheduleFriendsRefresh();
-  const Task pending = model->friendsRefresh.get();
+  const Task pending = AppModelProbe::friendsRefresh(*model);
   model->stopLiveUpdates();
   EXPECT_EQ(PushRelayConnection::shared().state(), PushRelayConnection::State::left);
   EXPECT_TRUE(friends.isCancelled() && chat.isCancelled() && schedule.isCancelled() && pending.isCancelled());
@@ -75,16 +76,16 @@ TEST_F(LiveSubscriptionsTest, EachStartRegistersTheTokenAndRefreshesButOpensEach
   EXPECT_EQ(service.countTo("/rest/v1/rpc/list_friends"), 2) << "the pending refresh never runs";
 
   runTask(model->startLiveSync());
-  EXPECT_TRUE(model->friendsLive.get() && !(model->friendsLive.get() == friends));
-  EXPECT_TRUE(model->chatLive.get() && !(model->chatLive.get() == chat));
-  EXPECT_TRUE(model->scheduleLive.get() && !(model->scheduleLive.get() == schedule));
+  EXPECT_TRUE(AppModelProbe::friendsLive(*model) && !(AppModelProbe::friendsLive(*model) == friends));
+  EXPECT_TRUE(AppModelProbe::chatLive(*model) && !(AppModelProbe::chatLive(*model) == chat));
+  EXPECT_TRUE(AppModelProbe::scheduleLive(*model) && !(AppModelProbe::scheduleLive(*model) == schedule));
 }
 
 TEST_F(LiveSubscriptionsTest, OneChatChannelServesEveryMeetupWhateverTheStoreHolds) {
   ScriptedService service;
   model = signedInModel(service);
   runTask(model->startLiveSync());
-  const Task first = model->chatLive.get();
+  const Task first = AppModelProbe::chatLive(*model);
   ASSERT_TRUE(first) << "the channel runs without any meetup";
 
   std::vector<Meetup> many;
@@ -97,11 +98,11 @@ TEST_F(LiveSubscriptionsTest, OneChatChannelServesEveryMeetupWhateverTheStoreHol
   model->startChatLive();
   service.reply("/rest/v1/rpc/list_meetups", "[]");
   runTask(model->refreshMeetups());
-  EXPECT_TRUE(model->chatLive.get() == first && !first.isCancelled()) << "new meetups keep the one channel";
+  EXPECT_TRUE(AppModelProbe::chatLive(*model) == first && !first.isCancelled()) << "new meetups keep the one channel";
 
   model->stopLiveUpdates();
   EXPECT_TRUE(first.isCancelled());
-  EXPECT_FALSE(model->chatLive.get());
+  EXPECT_FALSE(AppModelProbe::chatLive(*model));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void AppModel::openNotificationRoute(const NotificationRoute& route) {
             selectTab(AppTab::calendar);
             calendarMode.set(CalendarMode::exams);
             if (const std::optional<Exam> found = examWithID(reminded.examID))
-              (void)Task::start(
+              startTask(
                   showSheetAfter(examSheetDelaySeconds, AppSheet{AppSheet::Exam{.exam = *found, .isNew = false}}));
           },
           [this](const NotificationRoute::ClassChange& change) {

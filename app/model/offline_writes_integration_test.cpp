@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "app/model/testing/app_model_probe.h"
 #include "app/model/write_outbox.h"
 #include "model/day_key.h"
 #include "model/exam_store.h"
@@ -326,8 +327,9 @@ TEST_F(OfflineWritesTest, AnAccountsWaitingChangesNeverReachAnotherAndGoUpWhenIt
   device->onboarding.setSession(true);
   const std::string secondUser = lower(*device->signedInAccount());
   runTask(device->startLiveSync());
-  runAlongRealTimeUntil([&] { return !device->scheduleQueue.get() || device->scheduleQueue.get().isFinished(); }, 1.0,
-                        std::chrono::seconds(30), [] { return "the second account's queue did not end"; });
+  runAlongRealTimeUntil(
+      [&] { return !AppModelProbe::scheduleQueue(*device) || AppModelProbe::scheduleQueue(*device).isFinished(); }, 1.0,
+      std::chrono::seconds(30), [] { return "the second account's queue did not end"; });
   for (const char* table : {"classes", "exams"})
     EXPECT_EQ(rowCount(table, secondUser), 0) << "a change of the first account reached the second's " << table;
   EXPECT_TRUE(device->schedule.classes().empty()) << "the first account's timetable is not shown to the second";

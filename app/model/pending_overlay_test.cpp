@@ -10,6 +10,7 @@
 
 #include "app/model/planner_change.h"
 #include "app/model/testing/app_model_fixture.h"
+#include "app/model/testing/app_model_probe.h"
 #include "app/model/write_outbox.h"
 #include "backend/exam_rows.h"
 #include "backend/schedule_rows.h"
@@ -133,7 +134,8 @@ TEST_F(PendingOverlayTest, APullShowsTheBackendWithEveryWaitingChangeOnTopAndLos
     EXPECT_EQ(roomsOf(model->exams.items()), expectedExams);
     if (HasFailure()) break;
     // The upload of the exams only the device holds ends before the next round's answer.
-    runMainQueueUntil([&] { return !model->examQueue.get() || model->examQueue.get().isFinished(); });
+    runMainQueueUntil(
+        [&] { return !AppModelProbe::examQueue(*model) || AppModelProbe::examQueue(*model).isFinished(); });
   }
 }
 
@@ -229,7 +231,8 @@ TEST_F(ExamMergeTest, AnExamTheBackendRefusesOrCannotTakeIsNotSentAtEveryPullAnd
   service.reply("POST", "/rest/v1/exams", R"({"code":"23514","message":"check violated"})", 400);
   for (int pull = 0; pull < 3; ++pull) {
     runTask(model->pullExams());
-    runMainQueueUntil([&] { return !model->examQueue.get() || model->examQueue.get().isFinished(); });
+    runMainQueueUntil(
+        [&] { return !AppModelProbe::examQueue(*model) || AppModelProbe::examQueue(*model).isFinished(); });
   }
   EXPECT_EQ(service.countTo("POST", "/rest/v1/exams"), 1) << "offered once, refused once";
   EXPECT_EQ(roomsOf(model->exams.items()), roomsOf(std::vector<Exam>{refused, blank}));

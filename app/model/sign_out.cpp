@@ -58,6 +58,8 @@ void AppModel::signOut() {
   selectTab(AppTab::today);
   // The interface is back at onboarding at once; the backend hears of it shortly after.
   // The count goes up here, so nothing takes the account up again before the task runs.
+  // Let run on its own: the backend's session must end even as the app quits, when the
+  // model's task set is cancelled.
   (void)Task::start(signOutBackendOf(std::make_shared<SigningOut>(*this), shared_from_this(), token));
 }
 
@@ -125,6 +127,7 @@ void AppModel::resetLocalData() {
   UserNotificationCenter& notifications = UserNotificationCenter::current();
   notifications.removeAllPendingNotificationRequests();
   notifications.removeAllDeliveredNotifications();
+  // Let run on its own: the wiped device's badge must clear even as the app quits.
   (void)Task::start(clearAppBadge());
   if (appleCal) {
     // Exporting nothing removes what the app put into the device calendar; the export is

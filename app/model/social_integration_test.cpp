@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "app/model/testing/app_model_probe.h"
 #include "backend/backend_client.h"
 #include "model/account.h"
 #include "model/friend_directory.h"
@@ -109,7 +110,7 @@ protected:
   bool refreshedUntil(Student& student, const std::function<bool()>& condition) {
     Task released;
     const auto settled = [&] {
-      const Task pending = student->friendsRefresh.get();
+      const Task pending = AppModelProbe::friendsRefresh(*student.model);
       if (pending && !(pending == released)) {
         released = pending;
         clock->advance(0.35);
@@ -143,7 +144,8 @@ TEST_F(SocialIntegrationTest, AFriendCodeRequestArrivesLiveIsAcceptedAndFreeTime
   EXPECT_TRUE(*ana->onboarding.state().invitedFriend);
 
   // The friends channel tells Ben's model within a second.
-  EXPECT_TRUE(turnMainQueueUntil([&] { return static_cast<bool>(ben->friendsRefresh.get()); }, std::chrono::seconds(1)))
+  EXPECT_TRUE(turnMainQueueUntil([&] { return static_cast<bool>(AppModelProbe::friendsRefresh(*ben.model)); },
+                                 std::chrono::seconds(1)))
       << "the request did not arrive live";
   ASSERT_TRUE(refreshedUntil(ben, [&] { return contains(ben->friends.state().incoming, ana.id); }));
   EXPECT_EQ(ben.directory->account(ana.id).name, "Ana Silva");
@@ -167,7 +169,7 @@ TEST_F(SocialIntegrationTest, AFriendCodeRequestArrivesLiveIsAcceptedAndFreeTime
   maths.room = "A1";
   ana->schedule.upsert(maths);
   ana->friends.mutateState([](FriendsState& state) { state.shareMode = FriendsState::ShareMode::full; });
-  ASSERT_TRUE(turnMainQueueUntil([&] { return ana->scheduleQueue.get().isFinished(); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return AppModelProbe::scheduleQueue(*ana.model).isFinished(); }));
   ASSERT_TRUE(turnMainQueueUntil(
       [&] { return backend->sql("select share_mode from public.profiles where id = $1", {ana.id})[0][0] == "full"; }));
   runTask(ben->refreshFriends());

@@ -18,9 +18,7 @@
 
 namespace quorvel {
 
-void AppModel::startBestEffort(ServiceWrite call) {
-  (void)Task::start(bestEffortCall(weak_from_this(), std::move(call)));
-}
+void AppModel::startBestEffort(ServiceWrite call) { startTask(bestEffortCall(weak_from_this(), std::move(call))); }
 
 Awaitable<void> AppModel::bestEffortCall(std::weak_ptr<AppModel> weakModel, ServiceWrite call) {
   const std::shared_ptr<AppModel> model = weakModel.lock();
@@ -59,26 +57,27 @@ void AppModel::installCallbacks() {
   };
   // The store has changed already; the backend is told, and a refusal is undone by the
   // refresh that follows. An account without a relation id sends nothing.
-  const auto answerRequest = [signedIn](const std::string& id, bool accept) {
+  enum class Answer { accept, decline };
+  const auto answerRequest = [signedIn](const std::string& id, Answer answer) {
     const std::shared_ptr<AppModel> model = signedIn();
     if (!model) return;
     if (const std::optional<std::string> ref = model->friendDirectory().account(id).refID)
-      (void)Task::start(model->respondFriendRequest(*ref, accept));
+      model->startTask(model->respondFriendRequest(*ref, answer == Answer::accept));
   };
-  friends.onAccept = [answerRequest](const std::string& id) { answerRequest(id, true); };
-  friends.onDecline = [answerRequest](const std::string& id) { answerRequest(id, false); };
+  friends.onAccept = [answerRequest](const std::string& id) { answerRequest(id, Answer::accept); };
+  friends.onDecline = [answerRequest](const std::string& id) { answerRequest(id, Answer::decline); };
   friends.onCancel = [signedIn](const std::string& id) {
     const std::shared_ptr<AppModel> model = signedIn();
     if (!model) return;
     if (const std::optional<std::string> ref = model->friendDirectory().account(id).refID)
-      (void)Task::start(model->cancelFriendRequest(*ref));
+      model->startTask(model->cancelFriendRequest(*ref));
   };
   friends.onRemove = [signedIn](const std::string& id) {
-    if (const std::shared_ptr<AppModel> model = signedIn()) (void)Task::start(model->removeFriend(id));
+    if (const std::shared_ptr<AppModel> model = signedIn()) model->startTask(model->removeFriend(id));
   };
   friends.onSharingChange = [signedIn](const FriendsState& state) {
     if (const std::shared_ptr<AppModel> model = signedIn())
-      (void)Task::start(model->syncSharing(state.shareMode, state.paused, state.sameClass));
+      model->startTask(model->syncSharing(state.shareMode, state.paused, state.sameClass));
   };
   feed.onMarkRead = [signedIn](const std::vector<std::string>& ids, bool read) {
     if (const std::shared_ptr<AppModel> model = signedIn())

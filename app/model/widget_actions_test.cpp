@@ -126,6 +126,10 @@ TEST_F(WidgetActionsTest, AnAcceptShowsOnTheDeviceBeforeTheBackendIsAskedAndARef
 
 TEST_F(WidgetActionsTest, AFriendAnswerNeedsAFriendshipAndAFailureRefreshesOnlyTheFriends) {
   ScriptedService service;
+  // The refresh reads the friends and their classes at once, and a failed read cancels the
+  // other: an unscripted class read, answered before the friends read reached the service,
+  // would leave no friends read to count.
+  service.reply("/rest/v1/rpc/friends_schedules", "[]");
   model = signedInModel(service);
   EXPECT_TRUE(runTask(model->performWidgetAction(WidgetAction::make(Kind::acceptFriend, "stranger"))));
   EXPECT_EQ(service.countTo("/rest/v1/rpc/respond_friend_request"), 0);

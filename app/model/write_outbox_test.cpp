@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <future>
+#include <iostream>
 
 #include "app/model/planner_change.h"
 #include "app/model/testing/app_model_fixture.h"
@@ -37,10 +38,13 @@ ClassItem maths() {
                    .type = "Lecture"};
 }
 
-// Without a model: run before the other tests, as death tests are, so the child forked for
-// it starts the worker pool's threads of its own.
+// Without a model. The child runs the test program afresh for this test alone, so it starts
+// the worker pool's threads of its own even when the parent's pool runs already (a repeated
+// run, or another test first); a plain fork would wait forever for the parent's threads.
 class WriteOutboxDeathTest : public ::testing::Test {
 protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+
   TemporaryContainer container;
 };
 
@@ -68,15 +72,23 @@ TEST_F(WriteOutboxDeathTest, ChangesOfTheMainQueuesWorkAreWrittenInOrderOnTheWor
     if (blockingCallsInMainQueueWork() != before || std::filesystem::exists(folder)) std::exit(1);
     release.set_value();
     WorkerPool::shared().finish();
+    // What the next start reads: the child's home is its own, so it reads it itself.
+    WriteOutbox restarted(folder);
+    const std::vector<WriteOutbox::Entry>& entries = restarted.entries(std::string(account));
+    const auto id = [](const WriteOutbox::Entry& entry) {
+      return std::get<PlannerChange::DeleteClass>(entry.change.value).id;
+    };
+    if (entries.size() != 19 || id(entries.front()) != "C2" || id(entries.back()) != "C20") {
+      std::cerr << "the file holds " << entries.size() << " changes, not C2 to C20\n";
+      std::exit(3);
+    }
+    if (std::filesystem::exists(restarted.fileOf("OTHER"))) {
+      std::cerr << "the forgotten account's file is still there\n";
+      std::exit(4);
+    }
     std::exit(0);
   };
   EXPECT_EXIT(changeAndQuit(), ::testing::ExitedWithCode(0), "");
-  WriteOutbox restarted(folder);
-  const std::vector<WriteOutbox::Entry>& entries = restarted.entries(std::string(account));
-  ASSERT_EQ(entries.size(), 19u);
-  EXPECT_EQ(std::get<PlannerChange::DeleteClass>(entries.front().change.value).id, "C2");
-  EXPECT_EQ(std::get<PlannerChange::DeleteClass>(entries.back().change.value).id, "C20");
-  EXPECT_FALSE(std::filesystem::exists(restarted.fileOf("OTHER")));
 }
 
 class WriteOutboxTest : public AppModelTest {

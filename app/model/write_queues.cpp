@@ -115,10 +115,15 @@ void AppModel::beginExit() {
     if (!writeQueue(kind).sending) queueTask(kind).get().cancel();
 }
 
-bool AppModel::writesSettled() const {
+bool AppModel::workSettled() const {
   for (const Task* task : {&scheduleQueue.get(), &examQueue.get()})
     if (*task && !task->isFinished()) return false;
-  return true;
+  return screenTasks.running() == 0;
+}
+
+void AppModel::abandonWork() {
+  pauseWrites();
+  screenTasks.cancelAll();
 }
 
 void AppModel::pauseWrites() {
@@ -185,11 +190,11 @@ void AppModel::recordWriteEnd(const PlannerChange& change, bool taken) {
       if (isUploadableExam(exam)) ids.push_back(exam.id);
     // An exam the backend cannot take stays unrecorded, so no pull mistakes it for one
     // deleted elsewhere; one it refused is not offered again by every pull.
-    if (taken) exams.markUploaded(ids, true);
+    if (taken) exams.markUploaded(ids);
     else
       for (const std::string& id : ids) refusedExamIDs.insert(text::lowercased(id));
   } else if (const auto* removal = std::get_if<PlannerChange::DeleteExams>(&change.value)) {
-    if (taken) exams.markUploaded(removal->ids, false);
+    if (taken) exams.markNoLongerUploaded(removal->ids);
   }
 }
 

@@ -62,7 +62,7 @@ View betaSection(const Panel& panel) {
   linkText.font(Font::system(12, FontWeight::regular, FontDesign::monospaced))
       .foregroundStyle(Theme::mutedColor())
       .textSelection(true)
-      .fixedSize(false, true);
+      .fixedSize(Axis::vertical);
   View hint = Text("Scan the code with your iPhone's camera, or open the link there.");
   hint.font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor());
   Views codeRow;
@@ -81,7 +81,7 @@ View betaSection(const Panel& panel) {
   View explanation = Text(
       "A beta is an early version of the app that you can use before everyone else, through Apple's TestFlight app. It "
       "can have rough edges, and what you tell us while you use it helps us fix them before the App Store version.");
-  explanation.font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()).fixedSize(false, true);
+  explanation.font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()).fixedSize(Axis::vertical);
   View section = VStack(12, HorizontalAlignment::leading, {
       HStack(8, VerticalAlignment::center, {
           views::Image("hammer").foregroundStyle(Theme::shared().accentColor()),

@@ -55,8 +55,8 @@
 
 namespace {
 
-// How long a write under way at a signal may take to land, and how long the rest of the
-// model's work may take to end once cancelled.
+// How long a write, and the model's other work, under way at a signal may take to land,
+// and how long the rest of the model's work may take to end once cancelled.
 constexpr double writeGraceSeconds = 3.0;
 constexpr double endingGraceSeconds = 2.0;
 
@@ -170,11 +170,12 @@ int main(int argc, char** argv) {
   serveUntilStopped(host);
   appSocket.stop();
 
-  // Writes under way get a moment to land; one that does not stays in the outbox for the
-  // next start. Then everything the model started ends before what it uses goes.
+  // Writes and the model's other work under way get a moment to land; a write that does
+  // not stays in the outbox for the next start. Then everything the model started ends
+  // before what it uses goes.
   model->beginExit();
-  MainQueue::shared().runUntil([&] { return model->writesSettled(); }, writeGraceSeconds);
-  model->abandonWrites();
+  MainQueue::shared().runUntil([&] { return model->workSettled(); }, writeGraceSeconds);
+  model->abandonWork();
   UserNotificationCenter::current().delegate = nullptr;
   WindowScenes::install({}, {});
   const std::weak_ptr<AppModel> ending = model;

@@ -60,6 +60,8 @@ void takeWhatWidgetsLeft(const std::weak_ptr<AppModel>& weakModel) {
 
 void sceneBecameActive(const std::weak_ptr<AppModel>& weakModel) {
   takeWhatWidgetsLeft(weakModel);
+  // Let run on its own: the nudge is taken away before it is planned again, so a refresh
+  // cut short as the app quits would leave the student without one.
   (void)Task::start(refreshComebackNudge());
 }
 

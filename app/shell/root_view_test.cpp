@@ -1,4 +1,5 @@
 #include "app/shell/root_view.h"
+#include "app/model/testing/app_model_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -195,7 +196,7 @@ TEST_F(RootViewTest, TheShownShellReplansRemindersWhenAClassChangesAndNotForTheF
   // A plan is made on the worker pool, so the test waits for the planning the render started.
   const auto settlePlanning = [&] {
     root.settle();
-    runMainQueueUntil([&] { return model->reminderTask.get().isFinished(); });
+    runMainQueueUntil([&] { return AppModelProbe::reminderTask(*model).isFinished(); });
     root.settle();
   };
   model->schedule.upsert(ClassItem{.id = "C1", .subject = "Maths", .day = 2, .start = "09:00", .end = "10:00"});

@@ -9,8 +9,10 @@
 // Work made by a closure that someone else owns (a view's `.task`, a button's action)
 // starts from the closure itself, so the closure lives as long as the work does.
 //
-// Work belongs to an owner that keeps its handle or a `TaskSet` (task_set.h); a task let
-// run on its own is written `(void)Task::start(...)`, so each is a choice one search finds.
+// Work belongs to an owner that keeps its handle or a `TaskSet` (task_set.h), so it ends
+// with its owner. A task let run on its own on purpose (a sign-out the backend must hear
+// of, a program's whole work) is written `(void)Task::start(...)` under a comment that
+// says why, "// Let run on its own: ...", so each is a choice one search finds.
 
 #include <exception>
 #include <functional>

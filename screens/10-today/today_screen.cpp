@@ -106,7 +106,7 @@ View greetingHeader(const AppModel& model, ViewContext& context, bool wide) {
       {.text = model.clock->greeting() + ",", .color = foreground.opacity(0.55)},
       {.text = " " + firstName, .color = foreground},
   });
-  title.font(Font::system(52, FontWeight::semibold)).tracking(-1.2).fixedSize(false, true).accessibilityHeader();
+  title.font(Font::system(52, FontWeight::semibold)).tracking(-1.2).fixedSize(Axis::vertical).accessibilityHeader();
   View row = HStack(12, VerticalAlignment::top, {std::move(title), Spacer(0)});
   row.frame({.maxWidth = infinity}).padding(Edges::horizontal, 20).padding(Edges::vertical, wide ? 0 : 8);
   return row;

@@ -118,7 +118,7 @@ View stepRow(AppModel& model, TutorialStep step, const DynamicColor& text) {
                         .font(Font::system(TextStyle::footnote).weight(FontWeight::medium))
                         .opacity(0.8)
                         .multilineTextAlignment(HorizontalAlignment::leading)
-                        .fixedSize(false, true));
+                        .fixedSize(Axis::vertical));
   Views row{std::move(icon), VStack(2, HorizontalAlignment::leading, std::move(texts)), Spacer(0)};
   if (!done) row.push_back(views::Image("chevron.right").font(Font::system(14, FontWeight::semibold)).opacity(0.75));
   View label = HStack(14, VerticalAlignment::center, std::move(row));

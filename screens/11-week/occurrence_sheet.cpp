@@ -170,7 +170,7 @@ View header(const Occurrence& occurrence) {
       {std::move(titleText),
        Text(longDateText(occurrence.date)).font(Font::system(TextStyle::body)).foregroundStyle(Theme::mutedColor())});
   View row = HStack(14, VerticalAlignment::top, {std::move(bar), std::move(texts)});
-  row.fixedSize(false, true);
+  row.fixedSize(Axis::vertical);
   return row;
 }
 

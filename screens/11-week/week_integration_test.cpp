@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "app/model/testing/app_model_probe.h"
 #include "model/day_key.h"
 #include "model/occurrences.h"
 #include "model/schedule_store.h"
@@ -90,7 +91,7 @@ protected:
   // Lets the schedule queue carry every write to the backend.
   void sync() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (model->scheduleQueue.get() && !model->scheduleQueue.get().isFinished()) {
+    while (AppModelProbe::scheduleQueue(*model) && !AppModelProbe::scheduleQueue(*model).isFinished()) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the schedule writes did not finish";
       if (MainQueue::shared().runReady() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

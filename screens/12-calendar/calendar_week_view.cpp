@@ -168,7 +168,7 @@ View CalendarWeekView(std::vector<Date> days, std::function<std::vector<DayEntry
               cells.push_back(std::move(cell));
             }
             View row = HStack(0, VerticalAlignment::top, std::move(cells));
-            row.frame({.minHeight = 30}).fixedSize(false, true).padding(EdgeInsets{0, 20, 6, 20});
+            row.frame({.minHeight = 30}).fixedSize(Axis::vertical).padding(EdgeInsets{0, 20, 6, 20});
             parts.push_back(std::move(row));
           }
 

@@ -7,8 +7,8 @@
 #include "backend/event_scan_fill.h"
 #include "model/day_key.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/main_queue.h"
 #include "platform/runtime/pause.h"
-#include "platform/runtime/task.h"
 #include "platform/time/date_format.h"
 #include "screens/13-calendar/calendar_screen_parts.h"
 #include "screens/13-calendar/event_scan_request.h"
@@ -26,11 +26,6 @@ constexpr double unpreparedToastSeconds = 3.4;
 constexpr double failedToastSeconds = 3.6;
 constexpr double libraryDelay = 0.4;
 
-Awaitable<void> markReading(State<EventScanPhase> phase) {
-  phase.set(EventScanPhase::reading);
-  co_return;
-}
-
 // The picture made a page on the worker pool, then read with the loader over the screen.
 Awaitable<void> prepareAndRead(CalendarScreenParts parts, WeakAppModel model, ImageRef picture) {
   const std::optional<ExamPage> page = co_await ExamPage::prepare(picture);
@@ -47,7 +42,9 @@ Awaitable<void> prepareAndRead(CalendarScreenParts parts, WeakAppModel model, Im
   std::exception_ptr error;
   try {
     // A named closure: g++ 12 destroys the temporaries of a co_await expression twice.
-    std::function<void()> onUploaded = [phase = parts.readingPhase] { (void)Task::start(markReading(phase)); };
+    std::function<void()> onUploaded = [phase = parts.readingPhase] {
+      MainQueue::shared().post([phase] { phase.set(EventScanPhase::reading); });
+    };
     std::vector<ScanEventRow> events = co_await readEventPage(*owner, *page, std::move(onUploaded));
     if (events.size() == 1) {
       parts.readingFound.set(events.front());

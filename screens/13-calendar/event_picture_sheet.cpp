@@ -5,7 +5,7 @@
 #include "backend/event_scan_fill.h"
 #include "backend/scan_failures.h"
 #include "platform/foundation/uuid.h"
-#include "platform/runtime/task.h"
+#include "platform/runtime/main_queue.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/11-week/plan_sheet_shell.h"
 #include "screens/13-calendar/event_scan_loader.h"
@@ -85,11 +85,6 @@ std::optional<AppModel::PanelWork> panelWorkOf(PicturePhase phase) {
   return std::nullopt;
 }
 
-Awaitable<void> markUploaded(State<EventScanPhase> step) {
-  step.set(EventScanPhase::reading);
-  co_return;
-}
-
 Awaitable<void> readPicture(EventPictureSheetState sheet) {
   if (sheet.phase.get() != PicturePhase::reading || !sheet.photo.get()) co_return;
   const std::optional<ExamPage> page = co_await ExamPage::prepare(sheet.photo.get());
@@ -103,7 +98,9 @@ Awaitable<void> readPicture(EventPictureSheetState sheet) {
   std::exception_ptr error;
   try {
     // A named closure: g++ 12 destroys the temporaries of a co_await expression twice.
-    std::function<void()> onUploaded = [step = sheet.step] { (void)Task::start(markUploaded(step)); };
+    std::function<void()> onUploaded = [step = sheet.step] {
+      MainQueue::shared().post([step] { step.set(EventScanPhase::reading); });
+    };
     std::vector<ScanEventRow> found = co_await readEventPage(*owner, *page, std::move(onUploaded));
     sheet.events.set(std::move(found));
     withAnimation(Animation::spring(0.5, 0.85), [&] { sheet.step.set(EventScanPhase::found); });

@@ -44,7 +44,7 @@ View FoundTicket(ScanEventRow event) {
     title.font(Font::system(TextStyle::title3).weight(FontWeight::semibold))
         .tracking(-0.2)
         .lineLimit(3)
-        .fixedSize(false, true);
+        .fixedSize(Axis::vertical);
 
     Views items{HStack(8, VerticalAlignment::center, {std::move(seal), std::move(found)}), std::move(title)};
     const std::vector<FoundTicketLine> lines = foundTicketLines(event);

@@ -10,8 +10,8 @@
 #include "model/schedule_store.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/main_queue.h"
 #include "platform/runtime/pause.h"
-#include "platform/runtime/task.h"
 #include "platform/runtime/worker_pool.h"
 #include "platform/ui/view/views.h"
 #include "screens/14-photo-input/scanned_classes.h"
@@ -42,11 +42,6 @@ std::optional<std::string> sentJpeg(const ImageRef& photo) {
   return scaled->jpegData(sentQuality);
 }
 
-Awaitable<void> reportReading(std::function<void(ScanPhase)> progress) {
-  progress(ScanPhase::reading);
-  co_return;
-}
-
 // The error's own description, for the log.
 std::string describe(const std::exception_ptr& error) {
   try {
@@ -75,8 +70,10 @@ Awaitable<ScanResponse> SupabaseScheduleScanner::scan(ImageRef photo, std::funct
   std::function<std::optional<std::string>()> encoding = [photo] { return sentJpeg(photo); };
   std::optional<std::string> jpeg = co_await WorkerPool::shared().run(std::move(encoding));
   if (!jpeg) throw ScanFailure(ScanFailureCase::unreadable);
-  // The notice comes from the network layer; the step is reported by a task of its own.
-  std::function<void()> onUploaded = [progress] { (void)Task::start(reportReading(progress)); };
+  // The notice comes from the network layer; the step is reported on a turn of the main queue of its own.
+  std::function<void()> onUploaded = [progress] {
+    MainQueue::shared().post([progress] { progress(ScanPhase::reading); });
+  };
   co_return co_await auth.scanSchedule(std::move(*jpeg), std::move(onUploaded));
 }
 

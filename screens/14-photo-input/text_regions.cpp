@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/runtime/task.h"
 #include "platform/runtime/worker_pool.h"
 #include "platform/ui/view/views.h"
 
@@ -40,8 +39,8 @@ void TextRegions::analyze(const ImageRef& picture) {
   source.set(picture.get());
   boxes.set({});
   if (!picture) return;
-  // Never cancelled: a detection runs to its end and the identity check drops a stale result.
-  (void)Task::start(detect(weak_from_this(), picture));
+  // An earlier picture's detection runs to its end, and the identity check drops its result.
+  detections.start(detect(weak_from_this(), picture));
 }
 
 }  // namespace quorvel

@@ -2,8 +2,9 @@
 // Where text lies in a picture that is being read: only the places, no reading, found
 // on the worker pool, for the reading overlay to light up. Boxes are normalised to the
 // picture with the origin at the top-left, the largest first, at most 80. A detector
-// analyses one picture once; a result for a picture it no longer shows is dropped.
-// Nothing found here leaves the device. Main queue only.
+// analyses one picture once; a result for a picture it no longer shows is dropped, and
+// a detection under way ends with the detector. Nothing found here leaves the device.
+// Main queue only.
 //
 //   std::shared_ptr<TextRegions> regions = TextRegions::create();
 //   regions->analyze(photo);   // `boxes` fills in later
@@ -13,6 +14,7 @@
 
 #include "platform/image/image.h"
 #include "platform/observation/observed.h"
+#include "platform/runtime/task_set.h"
 #include "platform/vision/vision.h"
 
 namespace quorvel {
@@ -32,6 +34,9 @@ public:
 
   // Returns at once; the same picture again changes nothing.
   void analyze(const ImageRef& picture);
+
+private:
+  TaskSet detections;
 };
 
 // The found lines (origin at the bottom-left) as the overlay draws them: origin at the

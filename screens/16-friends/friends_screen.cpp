@@ -7,7 +7,6 @@
 #include "model/friends_store.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/pause.h"
-#include "platform/runtime/task.h"
 #include "platform/ui/view/views.h"
 #include "screens/16-friends/free_together.h"
 #include "screens/16-friends/friends_screen_parts.h"
@@ -251,7 +250,7 @@ void FriendsScreenParts::applyRoute(const FriendsRoute& next) const {
   }
   if (next.scrollToSharing) {
     mode.set(Mode::friends);
-    (void)Task::start(scrollToSharingLater(scroll));
+    model.start(scrollToSharingLater(scroll));
     applied = true;
   }
   if (applied) model->friendsRoute.set(FriendsRoute{.mode = next.mode, .day = next.day});

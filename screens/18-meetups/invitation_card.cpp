@@ -156,7 +156,7 @@ View InvitationCard::body() const {
           .foregroundStyle(Theme::foregroundColor().opacity(0.85))
           .lineLimit(3);
       View block = HStack(10, VerticalAlignment::top, {std::move(bar), std::move(note)});
-      block.fixedSize(false, true);
+      block.fixedSize(Axis::vertical);
       body.push_back(std::move(block));
     }
     if (!meetup.invitees.empty()) {

@@ -8,7 +8,6 @@
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/pause.h"
-#include "platform/runtime/task.h"
 #include "platform/text/graphemes.h"
 #include "platform/text/splitting.h"
 #include "platform/time/calendar.h"
@@ -328,8 +327,8 @@ View MeetupChatView(Meetup meetup) {
                   [scroll](const std::string&, const std::string&) {
                     scroll(std::string(bottomTarget), ScrollAnchor::bottom, true);
                   })
-        .onChange(chat.focused.get(), [scroll](const bool&, const bool& focused) {
-          if (focused) (void)Task::start(scrollAfterFocus(scroll));
+        .onChange(chat.focused.get(), [scroll, weakModel](const bool&, const bool& focused) {
+          if (focused) weakModel.start(scrollAfterFocus(scroll));
         });
     reportSheet(list, chat.report);
     return list;

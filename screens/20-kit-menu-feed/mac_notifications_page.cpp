@@ -113,7 +113,7 @@ View feedRow(const FeedPage& page, const Notif& item) {
   View text = Text(item.text);
   text.font(Font::system(15, item.read ? FontWeight::regular : FontWeight::semibold))
       .multilineTextAlignment(HorizontalAlignment::leading)
-      .fixedSize(false, true);
+      .fixedSize(Axis::vertical);
   View ago = Text(item.ago);
   ago.font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor());
   Views parts{std::move(symbol), VStack(3, HorizontalAlignment::leading, {std::move(text), std::move(ago)}), Spacer(8)};

@@ -53,12 +53,12 @@ void startFastTrack(AppModel& model) { model.startTask(model.openFastTrack()); }
 View dishRow(const MenuDish& dish, const DishKindLook& look) {
   const std::string shown = dish.nameEN.value_or(dish.namePT);
   Views lines{
-      Text(shown).font(Font::system(TextStyle::subheadline).weight(FontWeight::semibold)).fixedSize(false, true)};
+      Text(shown).font(Font::system(TextStyle::subheadline).weight(FontWeight::semibold)).fixedSize(Axis::vertical)};
   if (dish.nameEN && *dish.nameEN != dish.namePT)
     lines.push_back(Text(dish.namePT)
                         .font(Font::system(TextStyle::footnote))
                         .foregroundStyle(Theme::mutedColor())
-                        .fixedSize(false, true));
+                        .fixedSize(Axis::vertical));
   View row = VStack(1, HorizontalAlignment::leading, std::move(lines));
   row.accessibilityCombine().accessibilityLabel(look.label + ": " + shown);
   return row;

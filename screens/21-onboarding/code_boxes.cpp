@@ -68,8 +68,8 @@ View CodeBoxes::body() const {
           const std::string cleaned = numericPrefix(now, boxCount);
           if (cleaned != now) code.set(cleaned);
           if (text::graphemeCount(cleaned) != boxCount) return;
+          // Let run on its own: the code is whole, so it completes even when the boxes go first.
           (void)Task::start([onComplete]() -> Awaitable<void> {
-            // A cut-short wait still completes, as the code is already whole.
             co_await pause(completionDelay);
             if (onComplete) onComplete();
           });

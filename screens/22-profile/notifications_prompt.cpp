@@ -124,7 +124,7 @@ View NotificationsPromptSheet() {
                        .font(Font::system(TextStyle::body))
                        .foregroundStyle(Theme::mutedColor())
                        .multilineTextAlignment(HorizontalAlignment::center)
-                       .fixedSize(false, true)
+                       .fixedSize(Axis::vertical)
                        .padding(Edges::horizontal, 8)
                        .padding(Edges::top, 18)};
     if (denied.get())
@@ -169,7 +169,7 @@ View MacNotificationsCard() {
                             .font(Font::system(TextStyle::body))
                             .foregroundStyle(Theme::mutedColor())
                             .multilineTextAlignment(HorizontalAlignment::center)
-                            .fixedSize(false, true)
+                            .fixedSize(Axis::vertical)
                             .padding(Edges::top, 10),
                         Text("Next, macOS will ask you to confirm. You can change it later in Profile.")
                             .font(Font::system(TextStyle::footnote))

@@ -81,7 +81,7 @@ View EmptyStateView::body() const {
                        .foregroundStyle(Theme::mutedColor())
                        .multilineTextAlignment(HorizontalAlignment::center)
                        .frame({.maxWidth = 440})
-                       .fixedSize(false, true)
+                       .fixedSize(Axis::vertical)
                        .padding(Edges::top, 10));
     if (state.actionTitle || state.secondaryTitle) rows.push_back(buttonRow(state));
     if (state.hint)

@@ -106,7 +106,7 @@ View ExamsWidgetView::mediumRow(const Exam& exam) const {
 
 View ExamsWidgetView::mediumLayout(const Exam& next, const std::vector<Exam>& shown) const {
   View subject = Text(next.subject).font(Font::system(16, FontWeight::semibold)).tracking(-0.2);
-  subject.lineLimit(2).minimumScaleFactor(0.8).fixedSize(false, true);
+  subject.lineLimit(2).minimumScaleFactor(0.8).fixedSize(Axis::vertical);
   Views meta{WMeta("calendar", examDateText(next, examDateStyle), 12)};
   if (const std::optional<std::string> detail = examDetail(next)) meta.push_back(WMeta("clock", *detail, 12));
   View left = examsFilled(

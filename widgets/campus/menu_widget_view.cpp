@@ -197,7 +197,7 @@ View MenuWidgetView::prompt() const {
 View MenuWidgetView::smallLayout(const Day& day) const {
   const Pair pair = mainAndSecond(day.dishes);
   View title = Text(pair.main.title).font(Font::system(15, FontWeight::semibold)).tracking(-0.3);
-  title.lineLimit(3).minimumScaleFactor(0.8).fixedSize(false, true).padding(Edges::top, 3);
+  title.lineLimit(3).minimumScaleFactor(0.8).fixedSize(Axis::vertical).padding(Edges::top, 3);
   Views parts{WLabel("Menu", std::nullopt, dayText(day.offset)), Spacer(4), kindTag(pair.main.kind, 10),
               std::move(title), Spacer(6)};
   if (pair.second)

@@ -59,7 +59,7 @@ View WMeta(std::string symbol, std::string text, double size) {
 
 View WSmallTitle(std::string text, int lines) {
   View title = Text(std::move(text)).font(Font::system(16, FontWeight::semibold)).tracking(-0.3);
-  return title.lineLimit(lines).minimumScaleFactor(0.75).fixedSize(false, true);
+  return title.lineLimit(lines).minimumScaleFactor(0.75).fixedSize(Axis::vertical);
 }
 
 View WSmallDetail(std::string text) {

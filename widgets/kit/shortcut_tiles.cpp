@@ -93,12 +93,12 @@ View WInvite(QuorGlyphKind glyph, std::string title, std::string subtitle, std::
     shownGlyph.frame({.width = circle, .height = circle})
         .background(Circle().fill(accent.opacity(0.13)), Alignment::center());
     View shownTitle = Text(title).font(Font::system(compact ? 15 : 16, FontWeight::semibold)).tracking(-0.3);
-    shownTitle.lineLimit(2).minimumScaleFactor(0.8).fixedSize(false, true);
+    shownTitle.lineLimit(2).minimumScaleFactor(0.8).fixedSize(Axis::vertical);
     View shownSubtitle = Text(subtitle).font(Font::system(compact ? 11 : 12, FontWeight::medium));
     shownSubtitle.foregroundStyle(Theme::mutedColor())
         .lineLimit(compact ? 2 : 3)
         .minimumScaleFactor(0.85)
-        .fixedSize(false, true)
+        .fixedSize(Axis::vertical)
         .padding(Edges::top, 2);
     Views parts{std::move(shownGlyph), Spacer(6), std::move(shownTitle), std::move(shownSubtitle)};
     if (action && !compact) parts.push_back(WActionCapsule(*action, actionText, 30).padding(Edges::top, 10));

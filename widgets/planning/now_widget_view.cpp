@@ -198,7 +198,7 @@ View NowWidgetView::countdown(Date target) const {
                   .lineLimit(1)
                   .minimumScaleFactor(0.7);
   // Never squeezed by the stack: the spacer above the panel gives way first.
-  return text.fixedSize(false, true).frame({.maxWidth = infinity, .alignment = Alignment::leading()});
+  return text.fixedSize(Axis::vertical).frame({.maxWidth = infinity, .alignment = Alignment::leading()});
 }
 
 View NowWidgetView::panelRow(const std::string& label, const std::optional<std::string>& trailing,

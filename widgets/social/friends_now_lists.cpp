@@ -77,7 +77,7 @@ Views mediumNowLayout(const FriendsWidgetView& view, const std::vector<Account>&
   left.push_back(columnSpacer(6));
   View sentence = Text(view.chosenFriends().empty() ? "New friend request" : view.freeSummary())
                       .font(Font::system(14, FontWeight::semibold));
-  sentence.lineLimit(3).minimumScaleFactor(0.85).fixedSize(false, true);
+  sentence.lineLimit(3).minimumScaleFactor(0.85).fixedSize(Axis::vertical);
   left.push_back(std::move(sentence));
   View leftColumn = VStack(0, HorizontalAlignment::leading, std::move(left))
                         .frame({.width = 118, .maxHeight = infinity, .alignment = Alignment::topLeading()});

@@ -57,7 +57,7 @@ View noteBubble(std::string text, std::optional<std::string> caption, const Dyna
   Views lines;
   if (caption) lines.push_back(accentText(*caption, Font::system(10, FontWeight::semibold), accent));
   View body = Text(std::move(text)).font(Font::system(12, FontWeight::medium));
-  body.lineLimit(3).minimumScaleFactor(0.9).fixedSize(false, true);
+  body.lineLimit(3).minimumScaleFactor(0.9).fixedSize(Axis::vertical);
   lines.push_back(std::move(body));
   View bubble = VStack(1, HorizontalAlignment::leading, std::move(lines));
   bubble.padding(EdgeInsets{.top = 7, .leading = 10, .bottom = 7, .trailing = 10})

@@ -42,7 +42,7 @@ View notifRow(const WNotif& notif, Date at, bool medium, const DynamicColor& acc
   View icon = ZStack({Circle().fill(look.circleFill), std::move(symbol)});
   icon.frame({.width = 34, .height = 34});
   View text = Text(notif.text).font(Font::system(13.5, FontWeight::semibold));
-  text.lineLimit(2).fixedSize(false, true);
+  text.lineLimit(2).fixedSize(Axis::vertical);
   View age = Text(notif.agoText(at)).font(Font::system(11.5));
   age.foregroundStyle(Theme::mutedColor());
   Views parts{std::move(icon), VStack(2, HorizontalAlignment::leading, {std::move(text), std::move(age)}), Spacer(0)};

@@ -124,10 +124,17 @@ View& View::frame(const FrameLayout& layout) {
   return *this;
 }
 
-View& View::fixedSize(bool horizontal, bool vertical) {
+View& View::fixedSize() {
   Style& style = mutableNode().style;
-  style.fixedWidth = horizontal;
-  style.fixedHeight = vertical;
+  style.fixedWidth = true;
+  style.fixedHeight = true;
+  return *this;
+}
+
+View& View::fixedSize(Axis axis) {
+  Style& style = mutableNode().style;
+  style.fixedWidth = axis == Axis::horizontal;
+  style.fixedHeight = axis == Axis::vertical;
   return *this;
 }
 

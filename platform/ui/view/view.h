@@ -257,7 +257,10 @@ public:
   View& padding(Edges edges, double amount = 16);
   View& padding(EdgeInsets insets);
   View& frame(const FrameLayout& layout);
-  View& fixedSize(bool horizontal = true, bool vertical = true);
+  // The view keeps its ideal size on both axes, or on the one named: `fixedSize(Axis::vertical)`
+  // takes the height its content needs within the width it is offered.
+  View& fixedSize();
+  View& fixedSize(Axis axis);
   View& layoutPriority(double priority);
   View& aspectRatio(double widthOverHeight);
   View& offset(double x, double y);
