@@ -375,7 +375,7 @@ PhrasedPage::PhrasedPage(const cv::Mat& ink, const cv::Mat& picture, Grounds gro
   }
   if (widths.empty()) return;
   std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
-  blurred = widths[widths.size() / 2] >= blurredEdgeWidth;
+  if (widths[widths.size() / 2] >= blurredEdgeWidth) sharpening = Sharpening::Steepened;
 }
 
 std::vector<Word> readPhrase(const cv::Mat& piece, PhraseLines lines, const std::string& languages,
@@ -409,13 +409,13 @@ std::vector<Word> readPhrase(const cv::Mat& piece, PhraseLines lines, const std:
 
 std::vector<Word> PhrasedPage::readPlace(const Box& box, PhraseLines lines, const std::string& languages,
                                          std::chrono::steady_clock::time_point deadline, double pieceScale,
-                                         bool sharpen) const {
+                                         Sharpening sharpening) const {
   cv::Rect place(box.x, box.y, box.width, box.height);
   cv::Mat piece = picture.empty() ? ink(place) : darkOnLight(picture(place));
   cv::Mat enlarged;
   if (pieceScale > 1.0) cv::resize(piece, enlarged, cv::Size(), pieceScale, pieceScale, cv::INTER_CUBIC);
   else enlarged = piece.clone();
-  if (sharpen) sharpened(enlarged, pieceScale / scale);
+  if (sharpening == Sharpening::Steepened) sharpened(enlarged, pieceScale / scale);
   std::vector<Word> words = readPhrase(enlarged, lines, languages, deadline);
   for (Word& word : words) {
     word.box = {box.x + int(word.box.x / pieceScale), box.y + int(word.box.y / pieceScale),
@@ -437,9 +437,10 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
   onReaderThreads(read.size(), [&](std::size_t index) {
     const TextPhrase& phrase = phrases[first + index];
     PhraseLines lines = phrase.severalLines ? PhraseLines::Several : PhraseLines::One;
-    read[index] = readPlace(phrase.box, lines, languages, deadline, scale, blurred);
+    read[index] = readPlace(phrase.box, lines, languages, deadline, scale, sharpening);
     if (lines == PhraseLines::One && misreadRange(read[index])) {
-      std::vector<Word> again = readPlace(phrase.box, lines, languages, deadline, scale * rereadEnlargement, true);
+      std::vector<Word> again =
+          readPlace(phrase.box, lines, languages, deadline, scale * rereadEnlargement, Sharpening::Steepened);
       if (holdsRange(again)) read[index] = std::move(again);
     }
   });
@@ -460,7 +461,7 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
   onReaderThreads(halves.size(), [&](std::size_t index) {
     auto [left, right] = halves[index];
     Box both = phrases[first + left].box.united(phrases[first + right].box);
-    joined[index] = readPlace(both, PhraseLines::One, languages, deadline, scale, blurred);
+    joined[index] = readPlace(both, PhraseLines::One, languages, deadline, scale, sharpening);
   });
   std::vector<bool> rejoined(read.size());
   for (std::size_t index = 0; index < halves.size(); ++index) {

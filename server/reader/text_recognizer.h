@@ -58,6 +58,9 @@ constexpr std::size_t mostPhrasesOfAPage = 400;
 //   std::vector<Word> first = page.read("eng", deadline, {.end = 16});
 class PhrasedPage {
 public:
+  // Whether a piece is read as it is or with its edges steepened first.
+  enum class Sharpening { None, Steepened };
+
   // `ink` (8-bit, ink dark on white), its phrases found on the letters of its
   // `grounds`; each phrase is read from `picture` (the gray page as photographed, of
   // the same size) when it is given, turned dark on light on its own, and sharpened
@@ -76,13 +79,14 @@ public:
 private:
   // The words of the page's `box`, read enlarged by `pieceScale`, in page pixels.
   std::vector<Word> readPlace(const Box& box, PhraseLines lines, const std::string& languages,
-                              std::chrono::steady_clock::time_point deadline, double pieceScale, bool sharpen) const;
+                              std::chrono::steady_clock::time_point deadline, double pieceScale,
+                              Sharpening sharpening) const;
 
   cv::Mat ink;
   cv::Mat picture;
   std::vector<TextPhrase> phrases;
   double scale = 1.0;
-  bool blurred = false;  // a blurred photo's print: each phrase is sharpened for reading
+  Sharpening sharpening = Sharpening::None;  // Steepened for a blurred photo's print
 };
 
 // The letters of one word read by the engine joined again, with a space where it ran
