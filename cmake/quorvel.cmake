@@ -69,9 +69,13 @@ function(quorvel_library name)
   endif()
 endfunction()
 
-# quorvel_test(<name> [UNITY] LABEL unit|integration|browser SOURCES ... [APART ...] DEPS ...):
+# quorvel_test(<name> [UNITY] LABEL unit|integration|browser SOURCES ... [APART ...] [PARTS ...] DEPS ...):
 # one GoogleTest program on the project's test main (pinned time zone and locale),
-# registered with CTest under its label. The unit programs are also the target
+# registered with CTest under its label. PARTS splits a long program into CTest tests
+# that run side by side, one per group of its test suites ("BadInput", or
+# "ReadExamPages:ReadEventPoster"), named `<name>.<first suite>`, and `<name>.others` for
+# every suite no group names, so a case added later still runs; `<name>_TESTS` then
+# lists them for the caller's test properties. The unit programs are also the target
 # `unit_tests`, which is all the sanitizer build compiles. UNITY compiles its sources in
 # batches (quorvel_unity); APART names sources of the program that compile one by one,
 # since their file-local helpers share names with those of another of its sources. Each
@@ -81,7 +85,7 @@ endfunction()
 # program compiles with the same macros (-fopenmp and -pthread define some), so
 # libraries keep such flags of what they use to themselves.
 function(quorvel_test name)
-  cmake_parse_arguments(ARG "UNITY" "LABEL;TIMEOUT" "SOURCES;APART;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "LABEL;TIMEOUT" "SOURCES;APART;PARTS;DEPS" ${ARGN})
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "quorvel_test(${name}) needs a LABEL")
   endif()
@@ -104,8 +108,25 @@ function(quorvel_test name)
   # Once every folder is read, since those of some tests come before the app model's.
   cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
     CALL target_precompile_headers [[${name}]] REUSE_FROM [[${precompiled}]])")
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
+  set(tests ${name})
+  if(ARG_PARTS)
+    set(tests)
+    set(named)
+    foreach(part IN LISTS ARG_PARTS)
+      string(REPLACE ":" ".*:" filter "${part}.*")
+      string(REGEX REPLACE ":.*" "" first "${part}")
+      add_test(NAME ${name}.${first} COMMAND ${name} --gtest_filter=${filter})
+      list(APPEND tests ${name}.${first})
+      list(APPEND named ${filter})
+    endforeach()
+    list(JOIN named ":" named)
+    add_test(NAME ${name}.others COMMAND ${name} --gtest_filter=-${named})
+    list(APPEND tests ${name}.others)
+    set(${name}_TESTS ${tests} PARENT_SCOPE)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
+  set_tests_properties(${tests} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABEL STREQUAL "unit")
     add_dependencies(unit_tests ${name})
   endif()
