@@ -47,6 +47,21 @@ function(quorvel_test_code)
   endforeach()
 endfunction()
 
+# quorvel_view_code(<target>...): libraries made mostly of functions that build views, run
+# once a render to make a tree the view layer then resolves, diffs and prints. Their code is
+# nearly all temporaries (strings, views, closures) whose copies and clean-ups -O2 inlines
+# and schedules at every call site; the optimised build compiles them with -O1, which
+# generates that code in little more than half the time, while the view layer that does
+# the rendering keeps -O2. At -O1 g++ guesses uninitialised values (inside an inlined string
+# comparison) and mismatched new and delete (in the coroutine frames of the asio library)
+# wrongly, as under the sanitizers, so those two warnings are off for this code.
+function(quorvel_view_code)
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE
+      "$<$<CONFIG:RelWithDebInfo>:-O1;-Wno-maybe-uninitialized;-Wno-mismatched-new-delete>")
+  endforeach()
+endfunction()
+
 # What nearly every test includes, directly or through the headers it tests: GoogleTest,
 # the standard containers, JSON and the task type (which brings Asio's coroutines).
 set(QUORVEL_TEST_PRECOMPILE <gtest/gtest.h> <algorithm> <chrono> <filesystem> <functional>
