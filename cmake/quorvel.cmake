@@ -149,9 +149,12 @@ endfunction()
 
 # A test file of web/tests/ in headless Chromium against quorvel and the real backend,
 # on the test cluster that the quorvel_postgres fixture starts and stops; ENVIRONMENT
-# adds settings of its own, TIMEOUT (seconds, 300 unless given) suits a long program. Nothing is registered on a machine without node.
+# adds settings of its own, TIMEOUT (seconds, 300 unless given) suits a long program, and
+# COST (about its seconds) makes a fresh ctest start one of the longest first, so it does
+# not run on alone at the end of a run on a few cores. Nothing is registered on a machine
+# without node.
 function(quorvel_app_browser_test name file)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;COST" "ENVIRONMENT" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -169,4 +172,7 @@ function(quorvel_app_browser_test name file)
   set_tests_properties(${name} PROPERTIES LABELS browser TIMEOUT ${ARG_TIMEOUT} PROCESSORS 2
     FIXTURES_REQUIRED quorvel_postgres
     ENVIRONMENT "QUORVEL_PROGRAM=$<TARGET_FILE:quorvel>;QUORVEL_SEED_PROGRAM=$<TARGET_FILE:quorvel-seed-device>;QUORVEL_BACKEND_PROGRAM=$<TARGET_FILE:quorvel-backend>;QUORVEL_LOCAL_POSTGRES=${PROJECT_SOURCE_DIR}/scripts/local-postgres;QUORVEL_PUBLISHABLE_KEY=${QUORVEL_PUBLISHABLE_KEY};${ARG_ENVIRONMENT}")
+  if(ARG_COST)
+    set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
+  endif()
 endfunction()
