@@ -47,6 +47,21 @@ function(quorvel_test_code)
   endforeach()
 endfunction()
 
+# quorvel_view_code(<target>...): libraries made mostly of functions that build views, run
+# once a render to make a tree the view layer then resolves, diffs and prints. Their code is
+# nearly all temporaries (strings, views, closures) whose copies and clean-ups -O2 inlines
+# and schedules at every call site; the optimised build compiles them with -O1, which
+# generates that code in little more than half the time, while the view layer that does
+# the rendering keeps -O2. At -O1 g++ guesses uninitialised values (inside an inlined string
+# comparison) and mismatched new and delete (in the coroutine frames of the asio library)
+# wrongly, as under the sanitizers, so those two warnings are off for this code.
+function(quorvel_view_code)
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE
+      "$<$<CONFIG:RelWithDebInfo>:-O1;-Wno-maybe-uninitialized;-Wno-mismatched-new-delete>")
+  endforeach()
+endfunction()
+
 # What nearly every test includes, directly or through the headers it tests: GoogleTest,
 # the standard containers, JSON and the task type (which brings Asio's coroutines).
 set(QUORVEL_TEST_PRECOMPILE <gtest/gtest.h> <algorithm> <chrono> <filesystem> <functional>
@@ -69,9 +84,13 @@ function(quorvel_library name)
   endif()
 endfunction()
 
-# quorvel_test(<name> [UNITY] LABEL unit|integration|browser SOURCES ... [APART ...] DEPS ...):
+# quorvel_test(<name> [UNITY] LABEL unit|integration|browser SOURCES ... [APART ...] [PARTS ...] DEPS ...):
 # one GoogleTest program on the project's test main (pinned time zone and locale),
-# registered with CTest under its label. The unit programs are also the target
+# registered with CTest under its label. PARTS splits a long program into CTest tests
+# that run side by side, one per group of its test suites ("BadInput", or
+# "ReadExamPages:ReadEventPoster"), named `<name>.<first suite>`, and `<name>.others` for
+# every suite no group names, so a case added later still runs; `<name>_TESTS` then
+# lists them for the caller's test properties. The unit programs are also the target
 # `unit_tests`, which is all the sanitizer build compiles. UNITY compiles its sources in
 # batches (quorvel_unity); APART names sources of the program that compile one by one,
 # since their file-local helpers share names with those of another of its sources. Each
@@ -81,7 +100,7 @@ endfunction()
 # program compiles with the same macros (-fopenmp and -pthread define some), so
 # libraries keep such flags of what they use to themselves.
 function(quorvel_test name)
-  cmake_parse_arguments(ARG "UNITY" "LABEL;TIMEOUT" "SOURCES;APART;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "LABEL;TIMEOUT" "SOURCES;APART;PARTS;DEPS" ${ARGN})
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "quorvel_test(${name}) needs a LABEL")
   endif()
@@ -104,8 +123,25 @@ function(quorvel_test name)
   # Once every folder is read, since those of some tests come before the app model's.
   cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
     CALL target_precompile_headers [[${name}]] REUSE_FROM [[${precompiled}]])")
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
+  set(tests ${name})
+  if(ARG_PARTS)
+    set(tests)
+    set(named)
+    foreach(part IN LISTS ARG_PARTS)
+      string(REPLACE ":" ".*:" filter "${part}.*")
+      string(REGEX REPLACE ":.*" "" first "${part}")
+      add_test(NAME ${name}.${first} COMMAND ${name} --gtest_filter=${filter})
+      list(APPEND tests ${name}.${first})
+      list(APPEND named ${filter})
+    endforeach()
+    list(JOIN named ":" named)
+    add_test(NAME ${name}.others COMMAND ${name} --gtest_filter=-${named})
+    list(APPEND tests ${name}.others)
+    set(${name}_TESTS ${tests} PARENT_SCOPE)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
+  set_tests_properties(${tests} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABEL STREQUAL "unit")
     add_dependencies(unit_tests ${name})
   endif()
@@ -113,9 +149,12 @@ endfunction()
 
 # A test file of web/tests/ in headless Chromium against quorvel and the real backend,
 # on the test cluster that the quorvel_postgres fixture starts and stops; ENVIRONMENT
-# adds settings of its own, TIMEOUT (seconds, 300 unless given) suits a long program. Nothing is registered on a machine without node.
+# adds settings of its own, TIMEOUT (seconds, 300 unless given) suits a long program, and
+# COST (about its seconds) makes a fresh ctest start one of the longest first, so it does
+# not run on alone at the end of a run on a few cores. Nothing is registered on a machine
+# without node.
 function(quorvel_app_browser_test name file)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;COST" "ENVIRONMENT" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -133,4 +172,7 @@ function(quorvel_app_browser_test name file)
   set_tests_properties(${name} PROPERTIES LABELS browser TIMEOUT ${ARG_TIMEOUT} PROCESSORS 2
     FIXTURES_REQUIRED quorvel_postgres
     ENVIRONMENT "QUORVEL_PROGRAM=$<TARGET_FILE:quorvel>;QUORVEL_SEED_PROGRAM=$<TARGET_FILE:quorvel-seed-device>;QUORVEL_BACKEND_PROGRAM=$<TARGET_FILE:quorvel-backend>;QUORVEL_LOCAL_POSTGRES=${PROJECT_SOURCE_DIR}/scripts/local-postgres;QUORVEL_PUBLISHABLE_KEY=${QUORVEL_PUBLISHABLE_KEY};${ARG_ENVIRONMENT}")
+  if(ARG_COST)
+    set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
+  endif()
 endfunction()

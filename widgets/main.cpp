@@ -22,7 +22,6 @@
 #include "widgets/board/board_page.h"
 #include "widgets/board/widget_board.h"
 #include "widgets/intent_command.h"
-#include "widgets/running_clock.h"
 #include "widgets/widgets_settings.h"
 
 namespace {
@@ -48,7 +47,7 @@ int serveBoard(const WidgetsSettings& settings) {
     clock.emplace(*settings.startsAt);
     Clock::install(&*clock);
   }
-  WidgetBoard board(settings.systemVersion);
+  WidgetBoard board(settings.systemVersion, clock ? &*clock : nullptr);
   try {
     board.start();
   } catch (const std::runtime_error& failure) {

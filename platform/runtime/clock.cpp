@@ -7,6 +7,7 @@
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -82,6 +83,72 @@ ScheduledWork SystemClock::schedule(double delaySeconds, std::function<void()> w
         [timer, state, work = std::move(work)](const boost::system::error_code&) { runUnlessCancelled(*state, work); });
   });
   return ScheduledWork(state);
+}
+
+struct RunningClock::Impl : std::enable_shared_from_this<Impl> {
+  struct Pending {
+    Date due;
+    std::shared_ptr<ScheduledWorkState> state;
+    std::function<void()> work;
+    // The system clock's wait for `due`, armed again when the clock skips ahead.
+    ScheduledWork wake;
+  };
+
+  mutable std::mutex mutex;
+  Date start;
+  std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
+  double skippedSeconds = 0;
+  std::uint64_t lastID = 0;
+  std::map<std::uint64_t, Pending> pending;
+
+  Date nowLocked() const {
+    return start + std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count() + skippedSeconds;
+  }
+
+  void arm(std::uint64_t id, Pending& entry) {
+    entry.wake = systemClock().schedule(entry.due - nowLocked(), [weak = weak_from_this(), id] {
+      if (auto self = weak.lock()) self->fire(id);
+    });
+  }
+
+  void fire(std::uint64_t id) {
+    std::unique_lock lock(mutex);
+    auto found = pending.find(id);
+    if (found == pending.end()) return;
+    Pending due = std::move(found->second);
+    pending.erase(found);
+    lock.unlock();
+    runUnlessCancelled(*due.state, due.work);
+  }
+};
+
+RunningClock::RunningClock(Date start) : impl(std::make_shared<Impl>()) { impl->start = start; }
+RunningClock::~RunningClock() = default;
+
+Date RunningClock::now() const {
+  std::lock_guard lock(impl->mutex);
+  return impl->nowLocked();
+}
+
+ScheduledWork RunningClock::schedule(double delaySeconds, std::function<void()> work) {
+  auto state = std::make_shared<ScheduledWorkState>();
+  std::lock_guard lock(impl->mutex);
+  const std::uint64_t id = ++impl->lastID;
+  Impl::Pending& entry = impl->pending[id];
+  entry = {.due = impl->nowLocked() + std::max(0.0, delaySeconds), .state = state, .work = std::move(work)};
+  impl->arm(id, entry);
+  return ScheduledWork(state);
+}
+
+void RunningClock::skipTo(Date instant) {
+  std::lock_guard lock(impl->mutex);
+  const double ahead = instant - impl->nowLocked();
+  if (ahead <= 0) return;
+  impl->skippedSeconds += ahead;
+  for (auto& [id, entry] : impl->pending) {
+    entry.wake.cancel();
+    impl->arm(id, entry);
+  }
 }
 
 struct ManualClock::Impl {

@@ -70,6 +70,33 @@ private:
   SystemClock delays;
 };
 
+// The system clock's time, moved to start from a given instant, which can also be moved
+// forward: what the widget board runs on when a test sets its start, so every run shows
+// the same day while the widgets' entries still switch as time passes, and a test skips
+// to the instant it checks instead of waiting for it. Work scheduled on it falls due at
+// its time, so skipping past that runs the work at once.
+//
+//   RunningClock clock(*settings.startsAt);
+//   Clock::install(&clock);
+//   clock.skipTo(nextEntry.date);
+class RunningClock final : public Clock {
+public:
+  explicit RunningClock(Date start);
+  ~RunningClock() override;
+  RunningClock(const RunningClock&) = delete;
+  RunningClock& operator=(const RunningClock&) = delete;
+
+  Date now() const override;
+  ScheduledWork schedule(double delaySeconds, std::function<void()> work) override;
+
+  // Moves the clock to `instant` when that is later than now; it runs on from there.
+  void skipTo(Date instant);
+
+private:
+  struct Impl;
+  std::shared_ptr<Impl> impl;
+};
+
 // A clock that moves only when told to. `advance` runs the work that falls due, in
 // order of time, on the calling (main) thread, and lets resumed tasks run too.
 class ManualClock final : public Clock {

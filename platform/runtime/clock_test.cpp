@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "platform/runtime/main_queue.h"
@@ -87,6 +88,29 @@ TEST(PinnedClockTest, NowStaysWhileDelaysPassInRealTime) {
   EXPECT_TRUE(ran);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
   EXPECT_EQ(clock.now(), pinned);
+}
+
+TEST(RunningClockTest, RunsFromItsStartAndSkippingAheadRunsTheWorkDueByThen) {
+  const Date start = Date::fromUnixSeconds(1741618740);
+  RunningClock clock(start);
+  EXPECT_GE(clock.now() - start, 0);
+  EXPECT_LT(clock.now() - start, 5);
+  std::vector<std::string> ran;
+  clock.schedule(60, [&] { ran.push_back("a minute on"); });
+  ScheduledWork cancelled = clock.schedule(30, [&] { ran.push_back("cancelled"); });
+  clock.schedule(3600, [&] { ran.push_back("an hour on"); });
+  cancelled.cancel();
+
+  clock.skipTo(start + 60);
+  EXPECT_GE(clock.now() - start, 60);
+  // Well before the minute would pass in real time.
+  EXPECT_TRUE(MainQueue::shared().runUntil([&] { return !ran.empty(); }, 20));
+  EXPECT_EQ(ran, (std::vector<std::string>{"a minute on"}));
+
+  // An instant already passed leaves the clock where it is.
+  clock.skipTo(start);
+  EXPECT_GE(clock.now() - start, 60);
+  EXPECT_LT(clock.now() - start, 120);
 }
 
 }  // namespace

@@ -132,8 +132,10 @@ describe('the widget board', () => {
     assert.match(await current(), /^Current entry 03-10 14:59:[0-2]\d, relevance 5$/);
     await page.getByText('03-10 15:00:00', { exact: true }).waitFor();
     await keepScreenshot(page, 'widget-board-desktop');
+    // The board's clock skips to the mark instead of the test waiting the minute for it.
+    await page.getByText('Skip to the next entry', { exact: true }).click();
     await page.waitForFunction(() => document.querySelector('[aria-label="Current entry"]')?.textContent.includes('03-10 15:00:00'),
-      null, { timeout: 2 * timeout });
+      null, { timeout });
   });
 
   test('a setting changed in the form redraws the widget with it, and a conditional setting shows when its condition holds', async () => {

@@ -193,6 +193,11 @@ View Inspector(WidgetBoard& board, const PageMargins& margins) {
     dates.push_back(std::move(date));
   }
   rows.push_back(WrapStack(10, 4, std::move(dates)));
+  if (board.canSkipAhead() && current + 1 < count) {
+    View skip = Button("Skip to the next entry", [&board, placementID = *id] { board.skipToNextEntry(placementID); });
+    buttonStyle(skip, "text");
+    rows.push_back(std::move(skip));
+  }
   View close = Button("Close inspector", [&board] { board.inspect(std::nullopt); });
   buttonStyle(close, "text");
   rows.push_back(std::move(close));

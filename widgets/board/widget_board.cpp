@@ -13,7 +13,7 @@
 
 namespace quorvel {
 
-WidgetBoard::WidgetBoard(int systemVersion) : version(systemVersion) {
+WidgetBoard::WidgetBoard(int systemVersion, RunningClock* ownClock) : version(systemVersion), ownClock(ownClock) {
   registerQuorvelWidgetsBundle(kinds, systemVersion);
 }
 
@@ -142,6 +142,12 @@ void WidgetBoard::reloadAllTimelines() {
   FriendDirectory::shared().reloadFromShared();
   runner.reloadAllTimelines();
   controlsDrawn.set(controlsDrawn.get() + 1);
+}
+
+void WidgetBoard::skipToNextEntry(const std::string& placementID) {
+  const Timeline* timeline = runner.timeline(placementID);
+  const std::size_t next = runner.currentIndex(placementID) + 1;
+  if (ownClock && timeline && next < timeline->entries.size()) ownClock->skipTo(timeline->entries[next].date);
 }
 
 }  // namespace quorvel

@@ -4,7 +4,7 @@
 // app reads them), their live timelines, and how the page draws them. A save in the app
 // reaches it through the reload requests it watches. Main queue.
 //
-//   WidgetBoard board(settings.systemVersion);
+//   WidgetBoard board(settings.systemVersion, &runningClock);
 //   board.start();
 //   board.place("Quorvel.Now", WidgetFamily::systemSmall);
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/observation/observed.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
 #include "platform/runtime/task_set.h"
 #include "platform/ui/view/environment.h"
@@ -28,7 +29,9 @@ namespace quorvel {
 
 class WidgetBoard {
 public:
-  explicit WidgetBoard(int systemVersion);
+  // `ownClock`: the clock the board runs on when its start was set, which it can skip to a
+  // widget's next entry; none on the system clock.
+  explicit WidgetBoard(int systemVersion, RunningClock* ownClock = nullptr);
   ~WidgetBoard();
   WidgetBoard(const WidgetBoard&) = delete;
   WidgetBoard& operator=(const WidgetBoard&) = delete;
@@ -63,6 +66,11 @@ public:
   void setSetting(const std::string& placementID, const std::string& name, const std::string& value);
   // What the app's request asks for: every timeline again from what the suite holds now.
   void reloadAllTimelines();
+  // Whether the board runs on a clock of its own, which `skipToNextEntry` moves.
+  bool canSkipAhead() const { return ownClock != nullptr; }
+  // Moves the board's own clock to the date of the next entry of a placed widget's
+  // timeline, so the switch to it comes now instead of at that time.
+  void skipToNextEntry(const std::string& placementID);
 
 private:
   // Returns false, with the problem set, when the placements could not be kept.
@@ -71,6 +79,7 @@ private:
   void buildSettings();
 
   int version;
+  RunningClock* ownClock;
   WidgetRegistry kinds;
   TimelineRunner runner{kinds};
   Observed<std::vector<WidgetInfo>> placed;
