@@ -284,6 +284,33 @@ void sharpened(cv::Mat& piece, double enlarged = 1.0) {
   cv::addWeighted(piece, 1 + sharpeningAmount, soft, -sharpeningAmount, 0, piece);
 }
 
+// The deviation of a piece's paper from its own smoothed shade, in shades: the photo's
+// grain, measured where no letter is (the ground side of the letters' threshold, two
+// pixels clear of them); -1 where the piece holds too little paper to tell.
+double paperGrain(const cv::Mat& piece) {
+  cv::Mat split, paper, smooth, residual;
+  cv::threshold(piece, split, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+  if (std::size_t(cv::countNonZero(split)) * 2 < split.total()) split = 255 - split;
+  cv::erode(split, paper, cv::Mat(), {-1, -1}, 2);
+  cv::Mat shades;
+  piece.convertTo(shades, CV_32F);
+  cv::blur(shades, smooth, {5, 5});
+  cv::absdiff(shades, smooth, residual);
+  if (cv::countNonZero(paper) < 20) return -1;
+  // A normal deviation is 1.25 times the mean distance from the mean.
+  return cv::mean(residual, paper)[0] * 1.25;
+}
+
+// The paper's grain, in shades, of a photo whose sharpened phrases the engine reads as
+// speckled: a screenshot's phrases measure under 1.5 (the soft edges of its letters), a
+// phone photo's 1.5 to 3.
+constexpr double grainyPaper = 1.8;
+// The edge-keeping smoothing that takes the grain off before sharpening: over a
+// pixel's neighbours within 5 pixels, shades within 3 times the grain counted alike.
+constexpr int grainSmoothingWidth = 5;
+constexpr double grainSmoothingShades = 3.0;
+constexpr double grainSmoothingSpread = 1.5;
+
 std::string textOf(const std::vector<Word>& words) { return words.empty() ? "" : lineOf(words).text(); }
 
 // Whether `words` hold a range of times that runs forward.
@@ -368,10 +395,18 @@ PhrasedPage::PhrasedPage(const cv::Mat& ink, const cv::Mat& picture, Grounds gro
   scale = height == 0 ? 1.0 : std::clamp(double(readableLetterHeight) / height, 1.0, 3.0);
   phrases = textPhrases(letters, PhraseMargin::ClearOfNeighbours);
   if (picture.empty() || phrases.empty()) return;
-  std::vector<double> widths;
+  std::vector<double> widths, grains;
   for (const TextPhrase& phrase : phrases) {
     cv::Rect place(phrase.box.x, phrase.box.y, phrase.box.width, phrase.box.height);
     if (place.height >= 3 && place.width >= 3) widths.push_back(edgeWidth(picture(place)) * scale);
+    if (place.height >= 8 && place.width >= 8) {
+      double phraseGrain = paperGrain(picture(place));
+      if (phraseGrain >= 0) grains.push_back(phraseGrain);
+    }
+  }
+  if (!grains.empty()) {
+    std::nth_element(grains.begin(), grains.begin() + grains.size() / 2, grains.end());
+    grain = grains[grains.size() / 2];
   }
   if (widths.empty()) return;
   std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
@@ -412,6 +447,13 @@ std::vector<Word> PhrasedPage::readPlace(const Box& box, PhraseLines lines, cons
                                          Sharpening sharpening) const {
   cv::Rect place(box.x, box.y, box.width, box.height);
   cv::Mat piece = picture.empty() ? ink(place) : darkOnLight(picture(place));
+  // Sharpening raises a photo's grain with its letters' edges, and the engine reads the
+  // speckles as strokes: a grainy piece is smoothed first, its edges kept.
+  if (sharpening == Sharpening::Steepened && !picture.empty() && grain >= grainyPaper) {
+    cv::Mat smooth;
+    cv::bilateralFilter(piece, smooth, grainSmoothingWidth, grainSmoothingShades * grain, grainSmoothingSpread);
+    piece = smooth;
+  }
   cv::Mat enlarged;
   if (pieceScale > 1.0) cv::resize(piece, enlarged, cv::Size(), pieceScale, pieceScale, cv::INTER_CUBIC);
   else enlarged = piece.clone();

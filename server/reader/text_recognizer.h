@@ -64,9 +64,10 @@ public:
   // `ink` (8-bit, ink dark on white), its phrases found on the letters of its
   // `grounds`; each phrase is read from `picture` (the gray page as photographed, of
   // the same size) when it is given, turned dark on light on its own, and sharpened
-  // when the photo is blurred. A phrase read as a time's digits about a dash but as no
-  // range is read again, larger and sharpened, and two side by side on a line read as
-  // lone times are read as one; each second reading is kept when it holds a range.
+  // when the photo is blurred (smoothed first where its paper is grainy). A phrase
+  // read as a time's digits about a dash but as no range is read again, larger and
+  // sharpened, and two side by side on a line read as lone times are read as one;
+  // each second reading is kept when it holds a range.
   explicit PhrasedPage(const cv::Mat& ink, const cv::Mat& picture = {}, Grounds grounds = Grounds::Plain);
 
   // The words of the phrases of `range`, in page pixels, read in `languages`. A page
@@ -87,6 +88,7 @@ private:
   std::vector<TextPhrase> phrases;
   double scale = 1.0;
   Sharpening sharpening = Sharpening::None;  // Steepened for a blurred photo's print
+  double grain = 0;                          // the median grain of the photo's paper about its phrases, in shades
 };
 
 // The letters of one word read by the engine joined again, with a space where it ran
