@@ -24,6 +24,14 @@ struct Drawn {
   cv::Mat ink;
 };
 
+// The dark print of a drawn page, as ink.
+cv::Mat darkInkOf(const cv::Mat& page) {
+  cv::Mat gray, ink;
+  cv::cvtColor(page, gray, cv::COLOR_BGR2GRAY);
+  cv::threshold(gray, ink, 110, 255, cv::THRESH_BINARY_INV);
+  return ink;
+}
+
 // A ruled week of two rows of six cells, each filled as given ("" for white paper)
 // and holding a word, photographed under a dim warm light.
 constexpr int columns = 6;
@@ -42,10 +50,7 @@ Drawn ruledTable(const std::vector<const char*>& fills) {
   page.convertTo(lit, CV_32FC3);
   cv::multiply(lit, light, lit);
   lit.convertTo(page, CV_8UC3);
-  cv::Mat gray, ink;
-  cv::cvtColor(page, gray, cv::COLOR_BGR2GRAY);
-  cv::threshold(gray, ink, 110, 255, cv::THRESH_BINARY_INV);
-  return {page, ink};
+  return {page, darkInkOf(page)};
 }
 
 const TableCell* cellAt(const TableGrid& grid, int x, int y) {
@@ -55,6 +60,33 @@ const TableCell* cellAt(const TableGrid& grid, int x, int y) {
       found = &cell;
   }
   return found;
+}
+
+// A class's block of colour on an unruled page, with its subject `textDrop` pixels
+// below its top.
+struct ColourBlock {
+  cv::Rect box;
+  const char* fill;
+};
+
+void drawBlocks(cv::Mat& page, const std::vector<ColourBlock>& blocks, int textDrop) {
+  for (const ColourBlock& block : blocks) {
+    page(block.box).setTo(bgrOf(block.fill));
+    cv::putText(page, "Chimica", {block.box.x + 12, block.box.y + textDrop}, cv::FONT_HERSHEY_SIMPLEX, 0.8,
+                {20, 20, 20}, 2);
+  }
+}
+
+// Each block is a cell of its own size and colour.
+void expectACellEach(const TableGrid& grid, const std::vector<ColourBlock>& blocks) {
+  for (const ColourBlock& block : blocks) {
+    const TableCell* cell = cellAt(grid, block.box.x + block.box.width / 2, block.box.y + block.box.height / 2);
+    ASSERT_NE(cell, nullptr) << block.fill << " at " << block.box.y;
+    EXPECT_LE(std::abs(cell->box.width - block.box.width), 8) << block.fill << " at " << block.box.y;
+    EXPECT_LE(std::abs(cell->box.height - block.box.height), 8) << block.fill << " at " << block.box.y;
+    ASSERT_TRUE(cell->colorHex) << block.fill;
+    EXPECT_LE(colourDistance(*cell->colorHex, block.fill), 45) << block.fill << " read " << *cell->colorHex;
+  }
 }
 
 TEST(TableGrid, FillsAreReadAsPrintedUnderAPhotosLight) {
@@ -88,10 +120,7 @@ TEST(TableGrid, RulingsThatStopShortOfTheEdgeStillCloseTheirCells) {
     cv::line(page, {30 + column * 200, 30 + gap}, {30 + column * 200, 390}, {0, 0, 0}, 2);
   for (int index = 0; index < 2 * columns; ++index)
     cv::putText(page, "Physik", cellCentre(index) + cv::Point(-60, 50), cv::FONT_HERSHEY_SIMPLEX, 1.1, {20, 20, 20}, 2);
-  cv::Mat gray, ink;
-  cv::cvtColor(page, gray, cv::COLOR_BGR2GRAY);
-  cv::threshold(gray, ink, 110, 255, cv::THRESH_BINARY_INV);
-  TableGrid grid = findTableGrid(page, ink);
+  TableGrid grid = findTableGrid(page, darkInkOf(page));
   for (int index = 0; index < 2 * columns; ++index) {
     const TableCell* cell = cellAt(grid, cellCentre(index).x, cellCentre(index).y);
     ASSERT_NE(cell, nullptr) << index;
@@ -112,10 +141,7 @@ TEST(TableGrid, ARuledCellHoldingTwoColoursIsTwoCells) {
     if (index == 1) cell.width = 400;  // over the two coloured classes
     if (index != 2) cv::rectangle(page, cell, {0, 0, 0}, 2);
   }
-  cv::Mat gray, ink;
-  cv::cvtColor(page, gray, cv::COLOR_BGR2GRAY);
-  cv::threshold(gray, ink, 110, 255, cv::THRESH_BINARY_INV);
-  TableGrid grid = findTableGrid(page, ink);
+  TableGrid grid = findTableGrid(page, darkInkOf(page));
   for (const auto& [index, fill] : {std::pair{1, "#FFADAD"}, std::pair{2, "#9BF6FF"}}) {
     const TableCell* cell = cellAt(grid, cellCentre(index).x, cellCentre(index).y);
     ASSERT_NE(cell, nullptr) << fill;
@@ -150,34 +176,17 @@ TEST(TableGrid, AColouredBlockInAWhiteCellIsACellOfItsOwn) {
 // darkens it but keeps its tint, and cuts nothing.
 TEST(TableGrid, BlocksOfColourSideBySideAreACellEach) {
   cv::Mat page(500, 1000, CV_8UC3, cv::Scalar(250, 250, 250));
-  struct Block {
-    cv::Rect box;
-    const char* fill;
-  };
-  const Block blocks[] = {{{100, 60, 160, 140}, "#FFD6A5"},
-                          {{260, 60, 320, 140}, "#FFADAD"},
-                          {{640, 60, 180, 120}, "#CAFFBF"},
-                          {{640, 180, 180, 160}, "#FDFFB6"}};
-  for (const Block& block : blocks) {
-    page(block.box).setTo(bgrOf(block.fill));
-    cv::putText(page, "Chimica", {block.box.x + 12, block.box.y + 40}, cv::FONT_HERSHEY_SIMPLEX, 0.8, {20, 20, 20}, 2);
-  }
+  const std::vector<ColourBlock> blocks = {{{100, 60, 160, 140}, "#FFD6A5"},
+                                           {{260, 60, 320, 140}, "#FFADAD"},
+                                           {{640, 60, 180, 120}, "#CAFFBF"},
+                                           {{640, 180, 180, 160}, "#FDFFB6"}};
+  drawBlocks(page, blocks, 40);
   cv::Rect shaded(100, 300, 400, 140);
   page(shaded).setTo(bgrOf("#BDB2FF"));
   cv::Rect shadow(300, 300, 200, 140);
   page(shadow) = page(shadow) * 0.7;
-  cv::Mat gray, ink;
-  cv::cvtColor(page, gray, cv::COLOR_BGR2GRAY);
-  cv::threshold(gray, ink, 110, 255, cv::THRESH_BINARY_INV);
-  TableGrid grid = findTableGrid(page, ink);
-  for (const Block& block : blocks) {
-    const TableCell* cell = cellAt(grid, block.box.x + block.box.width / 2, block.box.y + block.box.height / 2);
-    ASSERT_NE(cell, nullptr) << block.fill;
-    EXPECT_LE(std::abs(cell->box.width - block.box.width), 8) << block.fill;
-    EXPECT_LE(std::abs(cell->box.height - block.box.height), 8) << block.fill;
-    ASSERT_TRUE(cell->colorHex) << block.fill;
-    EXPECT_LE(colourDistance(*cell->colorHex, block.fill), 45) << block.fill << " read " << *cell->colorHex;
-  }
+  TableGrid grid = findTableGrid(page, darkInkOf(page));
+  expectACellEach(grid, blocks);
   const TableCell* cell = cellAt(grid, 200, 370);
   ASSERT_NE(cell, nullptr);
   EXPECT_GE(cell->box.width, shaded.width - 8);
@@ -187,31 +196,13 @@ TEST(TableGrid, BlocksOfColourSideBySideAreACellEach) {
 // between them, make one odd shape of fill as a staircase: each is a cell of its own.
 TEST(TableGrid, ClassesTouchingAcrossRowsAndDaysAreACellEach) {
   cv::Mat page(520, 900, CV_8UC3, cv::Scalar(250, 250, 250));
-  struct Block {
-    cv::Rect box;
-    const char* fill;
-  };
-  const Block blocks[] = {{{100, 40, 200, 120}, "#CAFFBF"},
-                          {{100, 160, 200, 180}, "#FFADAD"},
-                          {{300, 220, 200, 180}, "#FFD6A5"},
-                          {{500, 100, 200, 160}, "#BDB2FF"},
-                          {{500, 260, 200, 100}, "#FFADAD"}};
-  for (const Block& block : blocks) {
-    page(block.box).setTo(bgrOf(block.fill));
-    cv::putText(page, "Chimica", {block.box.x + 12, block.box.y + 30}, cv::FONT_HERSHEY_SIMPLEX, 0.8, {20, 20, 20}, 2);
-  }
-  cv::Mat gray, ink;
-  cv::cvtColor(page, gray, cv::COLOR_BGR2GRAY);
-  cv::threshold(gray, ink, 110, 255, cv::THRESH_BINARY_INV);
-  TableGrid grid = findTableGrid(page, ink);
-  for (const Block& block : blocks) {
-    const TableCell* cell = cellAt(grid, block.box.x + block.box.width / 2, block.box.y + block.box.height / 2);
-    ASSERT_NE(cell, nullptr) << block.fill << " at " << block.box.y;
-    EXPECT_LE(std::abs(cell->box.width - block.box.width), 8) << block.fill << " at " << block.box.y;
-    EXPECT_LE(std::abs(cell->box.height - block.box.height), 8) << block.fill << " at " << block.box.y;
-    ASSERT_TRUE(cell->colorHex) << block.fill;
-    EXPECT_LE(colourDistance(*cell->colorHex, block.fill), 45) << block.fill << " read " << *cell->colorHex;
-  }
+  const std::vector<ColourBlock> blocks = {{{100, 40, 200, 120}, "#CAFFBF"},
+                                           {{100, 160, 200, 180}, "#FFADAD"},
+                                           {{300, 220, 200, 180}, "#FFD6A5"},
+                                           {{500, 100, 200, 160}, "#BDB2FF"},
+                                           {{500, 260, 200, 100}, "#FFADAD"}};
+  drawBlocks(page, blocks, 30);
+  expectACellEach(findTableGrid(page, darkInkOf(page)), blocks);
 }
 
 }  // namespace
