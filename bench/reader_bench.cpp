@@ -165,9 +165,20 @@ PageScore scoreClasses(const std::vector<ReadClass>& read, const nlohmann::json&
   return score;
 }
 
+// What the reader gave, or nothing where it ran out of time: the page's fields then
+// count as lost, as a student's scan would come back empty, and the run goes on.
+template <typename Read>
+auto readInTime(Read read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const ReadingTimedOut&) {
+    return {};
+  }
+}
+
 PageScore scoreSetPage(const SetPage& page, const std::string& bytes) {
   const nlohmann::json& truth = page.truth;
-  if (page.reader == "timetable") return scoreClasses(readTimetable(bytes).classes, truth);
+  if (page.reader == "timetable") return scoreClasses(readInTime([&] { return readTimetable(bytes); }).classes, truth);
   if (page.reader == "exam") {
     std::vector<ReadExam> expected;
     for (const nlohmann::json& item : truth.at("exams")) {
@@ -177,13 +188,14 @@ PageScore scoreSetPage(const SetPage& page, const std::string& bytes) {
       exam.room = item.at("room");
       expected.push_back(exam);
     }
-    return {.fields = testing::scoreExams(readExamPages({bytes}).exams, expected)};
+    return {.fields = testing::scoreExams(readInTime([&] { return readExamPages({bytes}); }).exams, expected)};
   }
   ReadEvent expected;
   expected.title = truth.at("title"), expected.date = truth.at("date").get<std::string>();
   expected.start = truth.at("start").get<std::string>(), expected.end = truth.at("end").get<std::string>();
   expected.location = truth.at("location"), expected.url = truth.at("url");
-  return {.fields = testing::scoreEvents(readEventPoster(bytes, truth.at("today")), expected)};
+  return {.fields =
+              testing::scoreEvents(readInTime([&] { return readEventPoster(bytes, truth.at("today")); }), expected)};
 }
 
 // Seconds of CPU the process has used, on all its threads.
