@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <future>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,9 +67,16 @@ const std::string berlinZone =
     "BEGIN:STANDARD\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nTZNAME:CET\r\nDTSTART:19701025T030000\r\n"
     "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
 
-// Without a store made earlier in this program: death tests run first, so the child forked
-// for it starts the worker pool's threads of its own.
-class EventStoreDeathTest : public EventStoreTest {};
+// The child runs the test program afresh for this test alone, so it starts the worker
+// pool's threads of its own even when the parent's pool runs already (a repeated run, or
+// another test first); a plain fork would wait forever for the parent's threads.
+class EventStoreDeathTest : public EventStoreTest {
+protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EventStoreTest::SetUp();
+  }
+};
 
 // A commit and an access answer of the page's work, handed to the worker pool and awaited by
 // nobody, are on disk once the program has ended as the app ends.
@@ -96,14 +104,24 @@ TEST_F(EventStoreDeathTest, ChangesOfTheMainQueuesWorkAreWrittenOnTheWorkerPoolA
     if (blockingCallsInMainQueueWork() != before || written()) std::exit(1);
     release.set_value();
     WorkerPool::shared().finish();
+    // What the next start reads: the child's home is its own, so it reads it itself.
+    EventStore restarted(root, accessFile);
+    if (restarted.authorizationStatus() != EventAuthorizationStatus::fullAccess) {
+      std::cerr << "the access answer was not kept\n";
+      std::exit(2);
+    }
+    // The pool has finished, so the calendar's file is read here rather than through the store.
+    std::vector<std::string> eventFiles;
+    for (const fs::directory_entry& entry : fs::directory_iterator(root / "uni"))
+      if (entry.path().extension() == ".ics") eventFiles.push_back(container::readFile(entry.path()).value_or(""));
+    if (eventFiles.size() != 1 || eventFiles[0].find("SUMMARY:Algebra") == std::string::npos) {
+      std::cerr << eventFiles.size() << " event files in the calendar, not Algebra alone\n";
+      std::exit(3);
+    }
+    fs::remove_all(home.path());
     std::exit(0);
   };
   EXPECT_EXIT(commitAndQuit(), ::testing::ExitedWithCode(0), "");
-  EventStore restarted(root, accessFile);
-  EXPECT_EQ(restarted.authorizationStatus(), EventAuthorizationStatus::fullAccess);
-  const std::vector<StoreEvent> events = read(restarted, at(2025, 3, 1), at(2025, 4, 1), {"uni"});
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].title, "Algebra");
 }
 
 // What the page's work asks of the store runs on the worker pool, none of it there, and in

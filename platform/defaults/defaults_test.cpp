@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iostream>
 #include <thread>
 
 #include "platform/container/container.h"
@@ -482,16 +483,22 @@ TEST_F(DefaultsTest, TextThatIsNotUtf8IsNotStoredAndThrowsNothing) {
   EXPECT_EQ(Defaults("test.suite").string("kept"), "yes");
 }
 
-// Run before the other tests, as death tests are, so the child forked for it starts the
-// worker pool's threads of its own.
-class DefaultsDeathTest : public DefaultsTest {};
+// The child runs the test program afresh for this test alone, so it starts the worker
+// pool's threads of its own even when the parent's pool runs already (a repeated run, or
+// another test first); a plain fork would wait forever for the parent's threads.
+class DefaultsDeathTest : public DefaultsTest {
+protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    DefaultsTest::SetUp();
+  }
+};
 
 // The app quits right after the student changed a setting: the write still queued reaches
 // the file before the program ends.
 TEST_F(DefaultsDeathTest, AWriteStillQueuedWhenTheProgramEndsReachesTheFile) {
-  const std::string path = Defaults("test.suite").filePath();
   // Ending the shared pool ends it for the program, so the program is a child of its own.
-  auto changeAndQuit = [] {
+  auto changeAndQuit = [this] {
     Defaults suite("test.suite");
     suite.load();  // as the program starts
     std::promise<void> release;
@@ -504,12 +511,21 @@ TEST_F(DefaultsDeathTest, AWriteStillQueuedWhenTheProgramEndsReachesTheFile) {
     // Released as the program ends, so the write is still queued when the pool is told to.
     release.set_value();
     WorkerPool::shared().finish();
+    // What the next start reads: the child's home is its own, so it reads it itself.
+    const std::string path = suite.filePath();
+    const std::optional<std::string> text = container::readFile(path);
+    if (!text) {
+      std::cerr << "no suite file at " << path << "\n";
+      std::exit(1);
+    }
+    if (nlohmann::json::parse(*text)["quorvel.colorTheme.v1"]["string"] != "highContrast") {
+      std::cerr << "the suite file lacks the theme: " << *text << "\n";
+      std::exit(2);
+    }
+    std::filesystem::remove_all(home);
     std::exit(0);
   };
   EXPECT_EXIT(changeAndQuit(), ::testing::ExitedWithCode(0), "");
-  const std::optional<std::string> text = container::readFile(path);
-  ASSERT_TRUE(text) << "no suite file at " << path;
-  EXPECT_EQ(nlohmann::json::parse(*text)["quorvel.colorTheme.v1"]["string"], "highContrast");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <future>
+#include <iostream>
 
 #include "platform/container/container.h"
 #include "platform/runtime/blocking_call.h"
@@ -130,9 +131,13 @@ TEST_F(NotificationTest, StateSurvivesARestartAndWhatFellDueMeanwhileIsDelivered
   EXPECT_TRUE(UserNotificationCenter(storeFile()).deliveredNotifications().empty());
 }
 
-// Run before the other tests, as death tests are, so the child forked for it starts the
-// worker pool's threads of its own.
-class NotificationDeathTest : public NotificationTest {};
+// The child runs the test program afresh for this test alone, so it starts the worker
+// pool's threads of its own even when the parent's pool runs already (a repeated run, or
+// another test first); a plain fork would wait forever for the parent's threads.
+class NotificationDeathTest : public NotificationTest {
+protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
 
 // The page's work changes the centre: the file is written on the worker pool, the newest
 // state last, and what was changed right before the program ends is in it afterwards.
@@ -149,13 +154,21 @@ TEST_F(NotificationDeathTest, ChangesInTheMainQueuesWorkAreWrittenOnTheWorkerPoo
     if (blockingCallsInMainQueueWork() != before || std::filesystem::exists(storeFile())) std::exit(1);
     release.set_value();
     WorkerPool::shared().finish();
+    // What the next start reads: the child's home is its own, so it reads it itself.
+    const UserNotificationCenter restarted(storeFile());
+    if (restarted.badgeCount() != 20) {
+      std::cerr << "the badge is " << restarted.badgeCount() << ", not 20\n";
+      std::exit(2);
+    }
+    if (restarted.deliveredNotifications().size() != 1 ||
+        restarted.deliveredNotifications()[0].request.identifier != "last") {
+      std::cerr << restarted.deliveredNotifications().size() << " delivered, not the last one alone\n";
+      std::exit(3);
+    }
+    std::filesystem::remove_all(folder);
     std::exit(0);
   };
   EXPECT_EXIT(changeAndQuit(), ::testing::ExitedWithCode(0), "");
-  const UserNotificationCenter restarted(storeFile());
-  EXPECT_EQ(restarted.badgeCount(), 20);
-  ASSERT_EQ(restarted.deliveredNotifications().size(), 1u);
-  EXPECT_EQ(restarted.deliveredNotifications()[0].request.identifier, "last");
 }
 
 TEST_F(NotificationTest, OnlyTheNewestDeliveredNotificationsAreKeptAndStored) {
