@@ -6,12 +6,15 @@
 #include "backend/backend_client.h"
 #include "backend/realtime_client.h"
 #include "backend/realtime_message.h"
+#include "backend/table_watch.h"
 #include "backend/testing/backend_test_environment.h"
 #include "platform/foundation/json.h"
 #include "platform/http/testing/loopback_server.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/testing/run_task.h"
 
+#include <atomic>
+#include <future>
 #include <map>
 #include <mutex>
 
@@ -235,6 +238,43 @@ TEST_F(RealtimeFaults, ALostOrSilentConnectionIsReplacedAndTheChannelRejoined) {
     EXPECT_LE(received.count("heartbeat", connection), 1) << "a second heartbeat on an unanswering connection";
   channel.reset();
   runMainQueueUntil([&] { return reading.isFinished(); });
+}
+
+// A watch told nothing of what changed while its connection was away would show stale
+// rows until the next change: joined again, it asks for a read as a change does.
+TEST_F(RealtimeFaults, AWatchReadsAfreshWhenItsChannelIsJoinedAgain) {
+  ScopedManualClock clock;
+  std::atomic<int> connections = 0;
+  // The first connection drops once the test has seen its join answered.
+  std::promise<void> drop;
+  const std::shared_future<void> dropped = drop.get_future().share();
+  LoopbackServer server([&connections, dropped](LoopbackConnection& connection) {
+    const int number = ++connections;
+    connection.acceptWebSocket();
+    const std::optional<std::string> join = connection.readText();
+    if (!join) return;
+    connection.sendText(filledIn(joinReply("friendships"), WireJson::parse(*join)));
+    if (number == 1) {
+      dropped.wait();
+      return connection.reset();
+    }
+    while (connection.readText()) {
+    }
+  });
+  auto client = signedIn(server);
+  int reads = 0;
+  Task watching = Task::start(watchTables(*client, "friends-", {"friendships"}, [&] { ++reads; }));
+  runMainQueueUntil([&] { return client->realtime().joinedChannelCount() == 1; });
+  EXPECT_EQ(reads, 0) << "the first join is no change";
+  drop.set_value();
+  runMainQueueUntil([&] {
+    clock->advance(1);
+    return server.acceptedConnections() >= 2;
+  });
+  EXPECT_TRUE(turnMainQueueUntil([&] { return reads > 0; })) << "the rejoined watch asked for no read";
+  EXPECT_EQ(reads, 1);
+  watching.cancel();
+  runMainQueueUntil([&] { return watching.isFinished(); });
 }
 
 bool isTimeOut(const std::exception_ptr& error) {

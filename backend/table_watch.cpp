@@ -31,6 +31,8 @@ Awaitable<void> watchTables(BackendClient& client, std::string prefix, std::vect
   RealtimeChannel channel = client.realtime().channel(prefix + makeUUID());
   std::vector<AsyncStream<PostgresChange>> streams;
   for (const std::string& table : tables) streams.push_back(channel.onPostgresChange({"*", "public", table, ""}));
+  // What changed while the connection was away never arrives as changes: a rejoin counts as one.
+  channel.onRejoin(onChange);
   bool cancelled = false;
   try {
     co_await channel.subscribe();

@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+import { eventually } from './page_waits.mjs';
 import { blankPicture, drop, dropPicture } from './picture_drops.mjs';
 
 const desktop = { width: 1200, height: 800 };
@@ -182,5 +183,35 @@ describe('the week on two devices of one student', () => {
     assert.deepEqual(await classRows(), [['Linear Algebra', '2', '11:00:00', '12:30:00']]);
     await other.locator(card('Monday', '09:00', '10:30')).waitFor({ state: 'detached' });
     await boxOf(other, card('Wednesday', '11:00', '12:30'));
+  });
+
+  // Made with no service to reach, a class is kept on the device through a restart of the
+  // app, and reaches the service and the other device once the service is back.
+  test('a class made while the service is away is kept across a restart and sent once it is back', async () => {
+    const [, other] = pages;
+    const statistics = `.tab-page button${byLabel('Statistics, Monday 14:00 to 15:00')}`;
+    await backend.stopService();
+    let page = pages[0];
+    await page.locator(byLabel('New class')).first().click();
+    await page.locator(`${byLabel('Subject')} input`).fill('Statistics');
+    await setTime(page, 'Start', '14:00');
+    await setTime(page, 'End', '15:00');
+    await page.getByRole('button', { name: 'Save', exact: true }).click();
+    await page.locator(sheet).first().waitFor({ state: 'detached' });
+    await boxOf(page, statistics);
+
+    await opened[0].browser.stop();
+    await devices[0].restart();
+    opened[0] = await openDevice(devices[0], desktop);
+    page = pages[0] = opened[0].page;
+    await page.click('nav [role="tab"][data-value="schedule"]');
+    await boxOf(page, statistics);
+    assert.equal(await other.locator(statistics).count(), 0);
+
+    await backend.startService();
+    const rows = await eventually(classRows, (found) => found.some(([subject]) => subject === 'Statistics'),
+      'the class made offline in the service', 90_000);
+    assert.deepEqual(rows, [['Statistics', '0', '14:00:00', '15:00:00'], ['Linear Algebra', '2', '11:00:00', '12:30:00']]);
+    await boxOf(other, statistics);
   });
 });
