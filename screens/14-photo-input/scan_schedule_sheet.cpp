@@ -222,6 +222,7 @@ View compactSource(const Sheet& sheet) {
   return List({Section(Text(sheet.introText())
                            .font(Font::system(TextStyle::body))
                            .foregroundStyle(Theme::mutedColor())
+                           .keepingTextCase()
                            .padding(Edges::bottom, 6),
                        std::move(rows), Text(std::string(consentText)))});
 }

@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+import { eventually, settled } from './page_waits.mjs';
 import { blankPicture, drop, dropPicture } from './picture_drops.mjs';
 
 const desktop = { width: 1200, height: 800 };
@@ -83,6 +84,41 @@ describe('the timetable scan', () => {
       await page.getByText('We could not find any classes in this photo', { exact: false }).count() > 0);
     await press(page, 'Try again');
     await shows(page, 'Drop a photo here');
+  });
+
+  // A file that only claims to be a picture, and a strip one pixel wide and 4000 tall, which
+  // holds nothing a reader could use, are told in words and never uploaded.
+  test('a forged picture and a 1 × 4000 strip are refused in words', async () => {
+    const { page } = opened;
+    const refused = 'That file is not a picture we can read. PDFs can only be used in Exams.';
+    const strip = await page.evaluate(async () => {
+      const canvas = new OffscreenCanvas(1, 4000);
+      const context = canvas.getContext('2d');
+      context.fillStyle = '#333';
+      context.fillRect(0, 0, 1, 4000);
+      const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
+      return { name: 'Strip.png', type: 'image/png', base64: btoa(String.fromCharCode(...bytes)) };
+    });
+    const forged = Buffer.concat([Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex'), Buffer.alloc(64, 0xff)]);
+    const shots = process.env.QUORVEL_SHOTS ?? '/tmp';
+    const uploads = () => device.log().split('scan-schedule answered').length;
+    const uploadsBefore = uploads();
+    // The sheet keeps the refusal in words until the next picture: each is counted in the log.
+    const refusals = () => device.log().split('PhotoInput: not a picture').length;
+    for (const file of [{ name: 'Timetable.png', type: 'image/png', base64: forged.toString('base64') }, strip]) {
+      const before = refusals();
+      await drop(page, 'Drop a photo here', file);
+      await eventually(refusals, (count) => count > before, `${file.name} refused`);
+      await shows(page, refused);
+    }
+    for (const [name, viewport] of [['phone', { width: 390, height: 844 }], ['desktop', desktop]]) {
+      await page.setViewportSize(viewport);
+      await shows(page, refused);
+      await settled(page);
+      await page.screenshot({ path: `${shots}/scan-refused-${name}.png` });
+    }
+    await shows(page, 'Drop a photo here');
+    assert.equal(uploads(), uploadsBefore, 'nothing was uploaded');
   });
 
   test('a dropped timetable is read in four steps and its classes become the week and the backend rows', async () => {

@@ -88,7 +88,7 @@ TEST_F(ItemRowsTest, TheDateTileShowsTheWeekdayOverTheDayInTheAccentOrMuted) {
     EXPECT_EQ(tester.shownTexts(), (std::vector<std::string>{"Mon", "10"}));
     const Node& label = *textNode(tester, "Mon").node;
     const DynamicColor tint = muted ? Theme::mutedColor() : WAccentKey::defaultValue();
-    EXPECT_TRUE(label.style.uppercase);
+    EXPECT_EQ(label.style.textCase, TextCase::upper);
     EXPECT_DOUBLE_EQ(label.style.font->size, 8.4);
     EXPECT_EQ(label.style.font->fontWeight, FontWeight::heavy);
     EXPECT_EQ(*label.style.foreground, Fill(tint));

@@ -41,7 +41,7 @@ TEST_F(KitLabelsTest, TheLabelIsUpperCaseAccentableAndNeverShrunkWhileTheBadgeKe
   ViewTester tester = inRoot([] { return WLabel("Agenda", Color::hex(0xE5484D), std::nullopt, 12); });
   const Node& label = *textNode(tester, "Agenda").node;
   EXPECT_EQ(label.style.font, Font::system(11, FontWeight::semibold));
-  EXPECT_TRUE(label.style.uppercase);
+  EXPECT_EQ(label.style.textCase, TextCase::upper);
   EXPECT_EQ(label.style.rare().tracking, 0.5);
   EXPECT_EQ(*label.style.foreground, Fill(DynamicColor(Color::hex(0xE5484D))));
   EXPECT_EQ(label.style.rare().widgetAccentable, true);
@@ -130,7 +130,7 @@ TEST_F(KitLabelsTest, CaptionsAndDetailsAreMutedSingleLines) {
   ViewTester tester = drawn([] { return VStack({WCaption("Later today"), WSmallDetail("09:00 · 2.14")}); });
   const Node& caption = *textNode(tester, "Later today").node;
   EXPECT_EQ(caption.style.font, Font::system(10, FontWeight::semibold));
-  EXPECT_TRUE(caption.style.uppercase);
+  EXPECT_EQ(caption.style.textCase, TextCase::upper);
   EXPECT_EQ(caption.style.rare().tracking, 0.4);
   EXPECT_EQ(*caption.style.foreground, Fill(Theme::mutedColor()));
   const Node& detail = *textNode(tester, "09:00 · 2.14").node;

@@ -225,6 +225,9 @@ INSTANTIATE_TEST_SUITE_P(
                return LazyVGrid(std::vector<GridColumn>(7, GridColumn{GridColumn::Kind::flexible, 10}), {Text("a")});
              },
              "grid-template-columns:minmax(10px,1fr) minmax(10px,1fr)"},
+        Case{"SectionHeaderAsWritten",
+             [] { return List({Section(Text("Choose a photo").keepingTextCase(), {Text("row")})}); },
+             R"(<div class="sect-h"><span class="t" style="text-transform:none;">Choose a photo</span>)"},
         Case{"PinnedSectionHeader", [] { return LazyVStack(0, {Section(Text("Monday"), {Text("row")})}, true); },
              R"(class="sect pinned")"},
         Case{"HorizontalSpacerMinimum", [] { return HStack({Text("a"), Spacer(8)}); },

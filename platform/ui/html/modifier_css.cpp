@@ -156,7 +156,8 @@ void applyInheritedStyle(Element& element, const Style& style, ColorTraits trait
     element.css("--tint:" + tint + ";accent-color:" + tint + ";");
   }
   if (style.rare().tracking) element.css("letter-spacing:" + cssPixels(*style.rare().tracking) + ";");
-  if (style.uppercase) element.css("text-transform:uppercase;");
+  if (style.textCase == TextCase::upper) element.css("text-transform:uppercase;");
+  if (style.textCase == TextCase::asWritten) element.css("text-transform:none;");
   if (style.monospacedDigits) element.css("font-variant-numeric:tabular-nums;");
   if (style.rare().selectable) element.css(*style.rare().selectable ? "user-select:text;" : "user-select:none;");
 }
@@ -182,7 +183,7 @@ void applyAccessibility(Element& element, const Style& style) {
 
 bool hasInheritedStyle(const Style& style) {
   return style.font || style.weight || style.foreground || style.rare().tint || style.rare().tracking ||
-         style.uppercase || style.monospacedDigits || style.rare().selectable;
+         style.textCase != TextCase::automatic || style.monospacedDigits || style.rare().selectable;
 }
 
 }  // namespace quorvel

@@ -154,7 +154,7 @@ public:
     if (style.lineLimit != 0) has(14), add(style.lineLimit);
     if (style.strikethrough) has(15);
     if (style.underline) has(16);
-    if (style.uppercase) has(17);
+    if (style.textCase != TextCase::automatic) has(17), add(style.textCase);
     if (style.monospacedDigits) has(18);
     if (style.foreground) has(19), add(*style.foreground);
     if (style.background) has(20), add(*style.background);

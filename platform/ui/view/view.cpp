@@ -216,7 +216,12 @@ View& View::multilineTextAlignment(HorizontalAlignment alignment) {
 }
 
 View& View::uppercased() {
-  boxFor(inherited).style.uppercase = true;
+  boxFor(inherited).style.textCase = TextCase::upper;
+  return *this;
+}
+
+View& View::keepingTextCase() {
+  boxFor(inherited).style.textCase = TextCase::asWritten;
   return *this;
 }
 

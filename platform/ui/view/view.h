@@ -279,6 +279,8 @@ public:
   View& underline(bool active = true);
   View& multilineTextAlignment(HorizontalAlignment alignment);
   View& uppercased();
+  // Text as written, also where its container draws capitals (a list's section header).
+  View& keepingTextCase();
   View& minimumScaleFactor(double factor);
   View& monospacedDigit();
   View& textSelection(bool enabled);

@@ -23,6 +23,10 @@ namespace quorvel {
 // opacity, transforms). A modifier of an earlier stage after a later one needs a box.
 enum class ModifierStage : std::uint8_t { inherited, padding, frame, decoration, effects };
 
+// Letter case of text: as its container draws it (a list's section header in capitals), in
+// capitals, or as written even where the container would draw capitals.
+enum class TextCase : std::uint8_t { automatic, upper, asWritten };
+
 struct Shadow {
   Color color;
   double radius = 0;
@@ -109,12 +113,12 @@ struct Style {
   int lineLimit = 0;
   std::optional<FontWeight> weight;
   ModifierStage stage = ModifierStage::inherited;
+  TextCase textCase = TextCase::automatic;
   bool fixedWidth = false;
   bool fixedHeight = false;
   bool fillsContainerHeight = false;
   bool strikethrough = false;
   bool underline = false;
-  bool uppercase = false;
   bool monospacedDigits = false;
   bool clipped = false;
   bool hitTesting = true;
