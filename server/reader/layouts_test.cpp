@@ -338,6 +338,40 @@ TEST(TimetableLayout, DaysDownReadThroughAPhotosBlurredLabels) {
   }
 }
 
+// A ruled days-down grid whose names a photo left unreadable, white on a dark band:
+// its rows are the days, from Monday on a grid of five rows, or from the one name read.
+TEST(TimetableLayout, DaysDownRowsAreTheDaysWhereTheirNamesDidNotRead) {
+  struct Case {
+    std::vector<std::pair<int, std::string>> sideLabels;  // a row, its label as read
+    int firstDay;
+    const char* name;
+  };
+  const Case cases[] = {{{{0, "Owuns"}, {3, "Ogous"}}, 0, "no name read"},
+                        {{{1, "Dimarts"}, {2, "Ogous"}}, 0, "one name read"},
+                        {{{0, "Dimarts"}}, 1, "the first row's name read"}};
+  for (const Case& item : cases) {
+    std::vector<Word> words;
+    appendHourLabelsAcross(words);
+    for (const auto& [row, label] : item.sideLabels) append(words, wordsAt(label, 10, 60 + row * 100));
+    // Columns of 120 px from x = 200, rows of 100 px from y = 50; every empty slot ruled.
+    std::vector<TableCell> cells = {{{320, 250, 120, 100}, {}}, {{440, 450, 240, 100}, {}}};
+    for (int row = 0; row < 5; ++row) {
+      for (int column = 0; column < 5; ++column) {
+        bool filled = (row == 2 && column == 1) || (row == 4 && (column == 2 || column == 3));
+        if (!filled) cells.push_back({{200 + column * 120, 50 + row * 100, 120, 100}, {}});
+      }
+    }
+    append(words, wordsAt("Chemie", 330, 260));
+    append(words, wordsAt("Physik", 450, 460));
+    TimetableReading reading = readTimetableLayout(words, cells);
+    ASSERT_EQ(reading.classes.size(), 2u) << item.name;
+    EXPECT_EQ(reading.classes[0], (ReadClass{"Chemie", "", "", item.firstDay + 2, "09:00", "10:00", false, {}}))
+        << item.name;
+    EXPECT_EQ(reading.classes[1], (ReadClass{"Physik", "", "", item.firstDay + 4, "10:00", "12:00", false, {}}))
+        << item.name;
+  }
+}
+
 // The labels down a grid's side as a photo reads them, each in its row's cell: the
 // dash lost or read as a tilde, a comma for the dot. The row under the label keeps its
 // own hours, or a class below it would begin a quarter late.
@@ -492,6 +526,18 @@ TEST(TimetableLayout, AxesKeepTheLabelsTheirNeighboursAgreeOn) {
     sideLabels(words, cells, {"08:00", "09:00", "10:00"});
     append(words, wordsAt("Algebra", 210, 58));
     readAs(words, cells, "Algebra", {0, "08:00", nullptr}, "a header band read in pieces");
+  }
+  {
+    // Catalan short names as a photo reads them: "DI" (a day of its own elsewhere) for
+    // "Dl", "pt" and "De" for "Dt" and "Dc". The names left stand a column apart.
+    std::vector<Word> words;
+    std::vector<TableCell> cells;
+    append(words, wordsAt("Hora", 10, 10));
+    const char* names[] = {"DI", "pt", "De", "Dj", "Dv"};
+    for (int day = 0; day < 5; ++day) append(words, wordsAt(names[day], 188 + day * 200, 10));
+    sideLabels(words, cells, {"08:00", "09:00", "10:00"});
+    append(words, wordsAt("Biologia", 110, 118));
+    readAs(words, cells, "Biologia", {0, "09:00", nullptr}, "a name misread as another day's");
   }
 }
 
