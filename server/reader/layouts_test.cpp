@@ -293,6 +293,26 @@ TEST(TimetableLayout, RangesWhoseDashAPhotoTurnedOrLost) {
   EXPECT_EQ(reading.classes[1], (ReadClass{"Física", "", "", 1, "15:00", "16:00", false, {}}));
 }
 
+// Phone-app cards as a photo reads them: the coloured bar at a card's side read as a
+// letter before a line or as a line of its own, and the room and type under the
+// subject garbled past reading. Neither is any part of the subject.
+TEST(TimetableLayout, ACardsBarAndGarbledFieldsStayOutOfItsSubject) {
+  std::vector<Word> words;
+  append(words, wordsAt("Lunedì", 10, 10));
+  append(words, wordsAt("10:00 - 11:00", 40, 50));
+  append(words, wordsAt("Storia", 40, 80));
+  append(words, wordsAt("Aulo Magna » Loboratorio", 40, 110));
+  append(words, wordsAt("ì", 14, 140));
+  append(words, wordsAt("13:00 - 14:00", 40, 180));
+  append(words, wordsAt("R", 14, 210));
+  append(words, wordsAt("Mechanik", 40, 210));
+  append(words, wordsAt("HS 12 · Seminar", 40, 240));
+  TimetableReading reading = readTimetableLayout(words, {});
+  ASSERT_EQ(reading.classes.size(), 2u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Storia", "", "", 0, "10:00", "11:00", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Mechanik", "HS 12", "Seminar", 0, "13:00", "14:00", false, {}}));
+}
+
 // The rooms of a page share their word: one a photo garbled takes it, a room word of
 // its own stays, and so does a word too far off to be the shared one.
 TEST(TimetableLayout, ARoomWordAPhotoGarbledTakesThePagesOwn) {

@@ -614,6 +614,17 @@ std::vector<ReadClass> readGrid(const std::vector<Word>& words, const std::vecto
   return classes;
 }
 
+// The words of a card's line without the scrap its coloured bar reads as left of where
+// the card's text begins, `left`: a letter or mark, "R Mechanik", "ì", "7".
+std::vector<Word> withoutBarScraps(const std::vector<Word>& words, int left) {
+  std::vector<Word> kept;
+  for (const Word& word : words) {
+    bool scrap = kept.empty() && word.box.right() <= left && foldWord(word.text).size() <= 1;
+    if (!scrap) kept.push_back(word);
+  }
+  return kept;
+}
+
 // "Mon 09:00–10:30 Mathematics, Room 101, Lecture"; a line with only a weekday name
 // sets the day of the lines under it. A line with only a time range starts a card of
 // a phone app: the subject, room and type follow on the lines under it.
@@ -622,12 +633,21 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
   std::optional<int> currentDay;
   struct Pending {
     ReadClass item;
+    int left = 0;                         // where the card's text begins, right of its coloured bar
+    std::vector<std::string> firstParts;  // of the card's first line under its times
     std::vector<std::string> parts;
+    bool fieldsLine = false;  // a later line holds parts apart, "Aulo Magna » Loboratorio"
   };
   std::optional<Pending> card;
   auto finishCard = [&] {
     if (!card) return;
     ClassText fields = splitClassText(card->parts);
+    // The subject is a card's line of its own: the room and type a photo garbled on the
+    // line under it, "Aulo Magna · Lezione", join it only as they fail to read as such.
+    ClassText first = splitClassText(card->firstParts);
+    bool roomOrType = !fields.room.empty() || !fields.type.empty() || card->fieldsLine;
+    if (roomOrType && canBeSubject(first.subject) && fields.subject.starts_with(first.subject))
+      fields.subject = first.subject;
     if (canBeSubject(fields.subject)) {
       card->item.subject = fields.subject, card->item.room = fields.room, card->item.type = fields.type;
       classes.push_back(card->item);
@@ -652,7 +672,12 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
         finishCard();
         currentDay = day;
       } else if (card && !(day && line.words.size() == 1)) {
-        for (std::string& part : splitAtCommas(text)) card->parts.push_back(part);
+        std::vector<Word> kept = withoutBarScraps(line.words, card->left);
+        if (kept.empty()) continue;
+        std::vector<std::string> parts = splitAtCommas(lineOf(kept).text());
+        if (card->parts.empty()) card->firstParts = parts;
+        else card->fieldsLine = card->fieldsLine || parts.size() > 1;
+        card->parts.insert(card->parts.end(), parts.begin(), parts.end());
         card->item.flagged = card->item.flagged || line.confidence() < unsureConfidence;
       }
       continue;
@@ -670,7 +695,10 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
     // follows on the lines under it.
     ClassText fields = splitClassText(splitAtCommas(rest));
     if (!canBeSubject(fields.subject)) {
-      card = Pending{item, {}};
+      auto digits = std::find_if(line.words.begin(), line.words.end(), [](const Word& word) {
+        return std::any_of(word.text.begin(), word.text.end(), [](unsigned char c) { return std::isdigit(c); });
+      });
+      card = Pending{item, digits == line.words.end() ? line.box.x : digits->box.x, {}, {}};
       continue;
     }
     item.subject = fields.subject;
