@@ -526,6 +526,16 @@ TEST(TimetableLayout, AxesKeepTheLabelsTheirNeighboursAgreeOn) {
   }
   {
     std::vector<Word> words;
+    std::vector<TableCell> cells;
+    append(words, wordsAt("Time", 10, 10));
+    append(words, wordsAt("Monday", 250, 10));
+    append(words, wordsAt("Tuesday", 450, 10));
+    sideLabels(words, cells, {"02:00", "09:00", "10:00", "11:00"});
+    append(words, wordsAt("Marketing", 410, 58));
+    readAs(words, cells, "Marketing", {1, "08:00", nullptr}, "a side label misread as an hour far off");
+  }
+  {
+    std::vector<Word> words;
     for (int hour = 8; hour < 13; ++hour) {
       std::string label = hour == 11 ? "11:08" : (hour < 10 ? "0" : "") + std::to_string(hour) + ":00";
       append(words, wordsAt(label, 230 + (hour - 8) * 120, 20));

@@ -315,6 +315,7 @@ public:
     marks.erase(std::unique(marks.begin(), marks.end(), [](auto& a, auto& b) { return a.second == b.second; }),
                 marks.end());
     keepLongestRise();
+    keepEvenEnds();
     std::vector<int> minutes;
     for (const auto& mark : marks) minutes.push_back(mark.second);
     step = commonStep(minutes);
@@ -341,6 +342,27 @@ private:
     std::vector<std::pair<int, int>> kept;
     for (std::size_t at = last; at < marks.size(); at = before[at]) kept.insert(kept.begin(), marks[at]);
     marks = std::move(kept);
+  }
+
+  // The time between two labels down the side is about that of any two: a label at an
+  // end a photo misread as an hour far off that still rises, "02:00" above "11:00",
+  // would stretch the rows to the next, at four times the minutes per row. Rows stand
+  // as high as their classes' text makes them, so only an end twice as steep or half
+  // as steep as the middle of the side is dropped.
+  void keepEvenEnds() {
+    auto rate = [&](std::size_t index) {
+      return double(marks[index + 1].second - marks[index].second) / (marks[index + 1].first - marks[index].first);
+    };
+    while (marks.size() > 3) {
+      std::vector<double> rates;
+      for (std::size_t index = 0; index + 1 < marks.size(); ++index) rates.push_back(rate(index));
+      std::nth_element(rates.begin(), rates.begin() + rates.size() / 2, rates.end());
+      double usual = rates[rates.size() / 2];
+      auto off = [&](double end) { return end > usual * 2 || end * 2 < usual; };
+      if (off(rate(0))) marks.erase(marks.begin());
+      else if (off(rate(marks.size() - 2))) marks.pop_back();
+      else break;
+    }
   }
 
   // Classes begin and end on the rows of the side: a time between two labels, as a
