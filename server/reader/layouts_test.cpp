@@ -335,11 +335,14 @@ TEST(TimetableLayout, ARoomWordAPhotoGarbledTakesThePagesOwn) {
 
 // The labels of a days-down grid as a photo reads them: hours whose colon was lost or
 // read as a space or a dash, an hour misread as another ("08:00" over the 10:00
-// column), twelve-hour labels in two words, a day's name a letter off, one lost and
-// one garbled. The hours step evenly across and the days evenly down.
+// column), twelve-hour labels in two words, one of them misread as a range, a day's
+// name a letter off, one lost and one garbled. The hours step evenly across and the
+// days evenly down.
 TEST(TimetableLayout, DaysDownReadThroughAPhotosBlurredLabels) {
-  const std::vector<std::vector<std::string>> headers = {{"08 00", "0900", "08:00", "11-00", "12:00"},
-                                                         {"8:00 AM", "9:00 AM", "10:00 AM", "11:00 AM", "12:00 PM"}};
+  const std::vector<std::vector<std::string>> headers = {
+      {"08 00", "0900", "08:00", "11-00", "12:00"},
+      {"8:00 AM", "9:00 AM", "10:00 AM", "11:00 AM", "12:00 PM"},
+      {"8:00 AM", "9:00 AM", "10-11) AM", "14-11 AM", "12:00 PM", "1:00 PM", "2:00 PM"}};
   for (const std::vector<std::string>& header : headers) {
     std::vector<Word> words;
     for (std::size_t index = 0; index < header.size(); ++index)

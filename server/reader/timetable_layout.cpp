@@ -966,9 +966,10 @@ std::vector<std::pair<int, Box>> sideDays(const std::vector<TextLine>& lines, co
   return complete;
 }
 
-// Days down the side and times across the top: a line of at least three single times
-// over lines that start with weekday names, one under another. A class spans the
-// hours of the columns its cell covers; without ruling, those its text covers.
+// Days down the side and times across the top: a line of at least three single times,
+// hardly any read as ranges, over lines that start with weekday names, one under
+// another. A class spans the hours of the columns its cell covers; without ruling,
+// those its text covers.
 std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::vector<TextLine>& lines,
                                     const std::vector<TableCell>& cells) {
   const TextLine* header = nullptr;
@@ -976,7 +977,10 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
   for (const TextLine& line : lines) {
     std::vector<std::pair<Box, int>> labels = hourLabels(line);
     std::vector<FoundTime> times = findTimes(line.text());
-    if (labels.size() < 3 || std::any_of(times.begin(), times.end(), [](auto& time) { return time.end; })) continue;
+    // A line of classes' ranges is no header; one label of many misread as a range,
+    // "10-11) AM" of "10:00 AM", leaves the line a header still.
+    auto ranges = std::count_if(times.begin(), times.end(), [](auto& time) { return time.end.has_value(); });
+    if (labels.size() < 3 || std::size_t(ranges) * 3 >= labels.size()) continue;
     // The right edge of the days' names under the header, left of its first label.
     int sideRight = 0;
     for (const TextLine& below : lines) {
