@@ -293,6 +293,24 @@ TEST(TimetableLayout, RangesWhoseDashAPhotoTurnedOrLost) {
   EXPECT_EQ(reading.classes[1], (ReadClass{"Física", "", "", 1, "15:00", "16:00", false, {}}));
 }
 
+// Day headings a photo blurred past a letter off, "Mordi" (an "a" read as "o"),
+// "Jeodi", head the next days still, as the week's order expects them; a card's subject
+// alone under its times heads no day, however near a day's name.
+TEST(TimetableLayout, BlurredHeadingsFollowTheWeeksOrder) {
+  std::vector<Word> words;
+  const char* lines[] = {
+      "Lundi",   "08:00 - 09:00 Physique, Salle C4", "Mordi",         "10:00 - 11:00 Chimie, Salle B12",
+      "Jeodi",   "12:00 - 13:00 Droit, Salle D2",    "14:00 - 15:00", "Sexto",
+      "Salle A1"};
+  int y = 10;
+  for (const char* line : lines) append(words, wordsAt(line, 10, y += 40));
+  TimetableReading reading = readTimetableLayout(words, {});
+  std::vector<std::pair<std::string, int>> read;
+  for (const ReadClass& item : reading.classes) read.push_back({item.subject, item.day});
+  EXPECT_EQ(read,
+            (std::vector<std::pair<std::string, int>>{{"Physique", 0}, {"Chimie", 1}, {"Droit", 3}, {"Sexto", 3}}));
+}
+
 // Phone-app cards as a photo reads them: the coloured bar at a card's side read as a
 // letter before a line or as a line of its own, and the room and type under the
 // subject garbled past reading. Neither is any part of the subject.

@@ -685,6 +685,10 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
                    (isFullWeekdayName(line.words.front().text) || (day && (!currentDay || *day > *currentDay)));
     if (line.words.size() == 1 && !day) {
       day = weekdayFromBlurredName(line.words.front().text);
+      // A word alone where a day's heading is due, after a class's lines rather than
+      // as a card's subject under its times, is held to the next days' names.
+      bool headingDue = !card || card->parts.size() >= 2;
+      if (!day && headingDue) day = weekdayInOrder(line.words.front().text, currentDay);
       heading = day.has_value();
     }
     std::string text = line.text();
