@@ -293,6 +293,44 @@ TEST(TimetableLayout, RangesWhoseDashAPhotoTurnedOrLost) {
   EXPECT_EQ(reading.classes[1], (ReadClass{"Física", "", "", 1, "15:00", "16:00", false, {}}));
 }
 
+// Day headings a photo blurred past a letter off, "Mordi" (an "a" read as "o"),
+// "Jeodi", head the next days still, as the week's order expects them; a card's subject
+// alone under its times heads no day, however near a day's name.
+TEST(TimetableLayout, BlurredHeadingsFollowTheWeeksOrder) {
+  std::vector<Word> words;
+  const char* lines[] = {
+      "Lundi",   "08:00 - 09:00 Physique, Salle C4", "Mordi",         "10:00 - 11:00 Chimie, Salle B12",
+      "Jeodi",   "12:00 - 13:00 Droit, Salle D2",    "14:00 - 15:00", "Sexto",
+      "Salle A1"};
+  int y = 10;
+  for (const char* line : lines) append(words, wordsAt(line, 10, y += 40));
+  TimetableReading reading = readTimetableLayout(words, {});
+  std::vector<std::pair<std::string, int>> read;
+  for (const ReadClass& item : reading.classes) read.push_back({item.subject, item.day});
+  EXPECT_EQ(read,
+            (std::vector<std::pair<std::string, int>>{{"Physique", 0}, {"Chimie", 1}, {"Droit", 3}, {"Sexto", 3}}));
+}
+
+// Phone-app cards as a photo reads them: the coloured bar at a card's side read as a
+// letter before a line or as a line of its own, and the room and type under the
+// subject garbled past reading. Neither is any part of the subject.
+TEST(TimetableLayout, ACardsBarAndGarbledFieldsStayOutOfItsSubject) {
+  std::vector<Word> words;
+  append(words, wordsAt("Lunedì", 10, 10));
+  append(words, wordsAt("10:00 - 11:00", 40, 50));
+  append(words, wordsAt("Storia", 40, 80));
+  append(words, wordsAt("Aulo Magna » Loboratorio", 40, 110));
+  append(words, wordsAt("ì", 14, 140));
+  append(words, wordsAt("13:00 - 14:00", 40, 180));
+  append(words, wordsAt("R", 14, 210));
+  append(words, wordsAt("Mechanik", 40, 210));
+  append(words, wordsAt("HS 12 · Seminar", 40, 240));
+  TimetableReading reading = readTimetableLayout(words, {});
+  ASSERT_EQ(reading.classes.size(), 2u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Storia", "", "", 0, "10:00", "11:00", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Mechanik", "HS 12", "Seminar", 0, "13:00", "14:00", false, {}}));
+}
+
 // The rooms of a page share their word: one a photo garbled takes it, a room word of
 // its own stays, and so does a word too far off to be the shared one.
 TEST(TimetableLayout, ARoomWordAPhotoGarbledTakesThePagesOwn) {
@@ -315,11 +353,14 @@ TEST(TimetableLayout, ARoomWordAPhotoGarbledTakesThePagesOwn) {
 
 // The labels of a days-down grid as a photo reads them: hours whose colon was lost or
 // read as a space or a dash, an hour misread as another ("08:00" over the 10:00
-// column), twelve-hour labels in two words, a day's name a letter off, one lost and
-// one garbled. The hours step evenly across and the days evenly down.
+// column), twelve-hour labels in two words, one of them misread as a range, a day's
+// name a letter off, one lost and one garbled. The hours step evenly across and the
+// days evenly down.
 TEST(TimetableLayout, DaysDownReadThroughAPhotosBlurredLabels) {
-  const std::vector<std::vector<std::string>> headers = {{"08 00", "0900", "08:00", "11-00", "12:00"},
-                                                         {"8:00 AM", "9:00 AM", "10:00 AM", "11:00 AM", "12:00 PM"}};
+  const std::vector<std::vector<std::string>> headers = {
+      {"08 00", "0900", "08:00", "11-00", "12:00"},
+      {"8:00 AM", "9:00 AM", "10:00 AM", "11:00 AM", "12:00 PM"},
+      {"8:00 AM", "9:00 AM", "10-11) AM", "14-11 AM", "12:00 PM", "1:00 PM", "2:00 PM"}};
   for (const std::vector<std::string>& header : headers) {
     std::vector<Word> words;
     for (std::size_t index = 0; index < header.size(); ++index)
@@ -335,6 +376,40 @@ TEST(TimetableLayout, DaysDownReadThroughAPhotosBlurredLabels) {
     ASSERT_EQ(reading.classes.size(), 2u) << header.front();
     EXPECT_EQ(reading.classes[0], (ReadClass{"Chemie", "", "", 2, "10:00", "11:00", false, {}})) << header.front();
     EXPECT_EQ(reading.classes[1], (ReadClass{"Physik", "", "", 4, "11:00", "12:00", false, {}})) << header.front();
+  }
+}
+
+// A ruled days-down grid whose names a photo left unreadable, white on a dark band:
+// its rows are the days, from Monday on a grid of five rows, or from the one name read.
+TEST(TimetableLayout, DaysDownRowsAreTheDaysWhereTheirNamesDidNotRead) {
+  struct Case {
+    std::vector<std::pair<int, std::string>> sideLabels;  // a row, its label as read
+    int firstDay;
+    const char* name;
+  };
+  const Case cases[] = {{{{0, "Owuns"}, {3, "Ogous"}}, 0, "no name read"},
+                        {{{1, "Dimarts"}, {2, "Ogous"}}, 0, "one name read"},
+                        {{{0, "Dimarts"}}, 1, "the first row's name read"}};
+  for (const Case& item : cases) {
+    std::vector<Word> words;
+    appendHourLabelsAcross(words);
+    for (const auto& [row, label] : item.sideLabels) append(words, wordsAt(label, 10, 60 + row * 100));
+    // Columns of 120 px from x = 200, rows of 100 px from y = 50; every empty slot ruled.
+    std::vector<TableCell> cells = {{{320, 250, 120, 100}, {}}, {{440, 450, 240, 100}, {}}};
+    for (int row = 0; row < 5; ++row) {
+      for (int column = 0; column < 5; ++column) {
+        bool filled = (row == 2 && column == 1) || (row == 4 && (column == 2 || column == 3));
+        if (!filled) cells.push_back({{200 + column * 120, 50 + row * 100, 120, 100}, {}});
+      }
+    }
+    append(words, wordsAt("Chemie", 330, 260));
+    append(words, wordsAt("Physik", 450, 460));
+    TimetableReading reading = readTimetableLayout(words, cells);
+    ASSERT_EQ(reading.classes.size(), 2u) << item.name;
+    EXPECT_EQ(reading.classes[0], (ReadClass{"Chemie", "", "", item.firstDay + 2, "09:00", "10:00", false, {}}))
+        << item.name;
+    EXPECT_EQ(reading.classes[1], (ReadClass{"Physik", "", "", item.firstDay + 4, "10:00", "12:00", false, {}}))
+        << item.name;
   }
 }
 
@@ -472,6 +547,16 @@ TEST(TimetableLayout, AxesKeepTheLabelsTheirNeighboursAgreeOn) {
   }
   {
     std::vector<Word> words;
+    std::vector<TableCell> cells;
+    append(words, wordsAt("Time", 10, 10));
+    append(words, wordsAt("Monday", 250, 10));
+    append(words, wordsAt("Tuesday", 450, 10));
+    sideLabels(words, cells, {"02:00", "09:00", "10:00", "11:00"});
+    append(words, wordsAt("Marketing", 410, 58));
+    readAs(words, cells, "Marketing", {1, "08:00", nullptr}, "a side label misread as an hour far off");
+  }
+  {
+    std::vector<Word> words;
     for (int hour = 8; hour < 13; ++hour) {
       std::string label = hour == 11 ? "11:08" : (hour < 10 ? "0" : "") + std::to_string(hour) + ":00";
       append(words, wordsAt(label, 230 + (hour - 8) * 120, 20));
@@ -492,6 +577,18 @@ TEST(TimetableLayout, AxesKeepTheLabelsTheirNeighboursAgreeOn) {
     sideLabels(words, cells, {"08:00", "09:00", "10:00"});
     append(words, wordsAt("Algebra", 210, 58));
     readAs(words, cells, "Algebra", {0, "08:00", nullptr}, "a header band read in pieces");
+  }
+  {
+    // Catalan short names as a photo reads them: "DI" (a day of its own elsewhere) for
+    // "Dl", "pt" and "De" for "Dt" and "Dc". The names left stand a column apart.
+    std::vector<Word> words;
+    std::vector<TableCell> cells;
+    append(words, wordsAt("Hora", 10, 10));
+    const char* names[] = {"DI", "pt", "De", "Dj", "Dv"};
+    for (int day = 0; day < 5; ++day) append(words, wordsAt(names[day], 188 + day * 200, 10));
+    sideLabels(words, cells, {"08:00", "09:00", "10:00"});
+    append(words, wordsAt("Biologia", 110, 118));
+    readAs(words, cells, "Biologia", {0, "09:00", nullptr}, "a name misread as another day's");
   }
 }
 

@@ -81,13 +81,18 @@ std::string withoutTimes(const std::string& text, const std::vector<FoundTime>& 
 // Labels on an axis, each at a page position standing for a value (a day, minutes),
 // that stand on one even scale: the scale two of them set that the most others agree
 // with, each within `slack` of the value its place gives. A label a photo misread as
-// another value, or a scrap read as one, is off the scale.
+// another value, or a scrap read as one, is off the scale. The places of the line's
+// other words, `unread`, count as well where they stand closer on a step and the steps
+// are at least `unreadStep` apart: a name misread as another day's, "DI" for "Dl",
+// sets a scale of its own that the words whose names did not read stand off.
 struct EvenScale {
   std::size_t from = 0;               // the label the scale is measured from
   double pixelsPerValue = 0;          // rising along the page
   std::vector<std::size_t> agreeing;  // in the labels' order
+  std::size_t unreadOn = 0;           // of the other places, those on the scale's steps
 };
-EvenScale evenScale(const std::vector<std::pair<int, int>>& labels, double slack) {
+EvenScale evenScale(const std::vector<std::pair<int, int>>& labels, double slack, const std::vector<int>& unread = {},
+                    double unreadStep = 0) {
   EvenScale best;
   for (std::size_t first = 0; first < labels.size(); ++first) {
     for (std::size_t second = first + 1; second < labels.size(); ++second) {
@@ -99,7 +104,14 @@ EvenScale evenScale(const std::vector<std::pair<int, int>>& labels, double slack
         double expected = labels[first].first + scale.pixelsPerValue * (labels[index].second - labels[first].second);
         if (std::abs(expected - labels[index].first) <= scale.pixelsPerValue * slack) scale.agreeing.push_back(index);
       }
-      if (scale.agreeing.size() > best.agreeing.size()) best = std::move(scale);
+      if (scale.pixelsPerValue >= unreadStep) {
+        scale.unreadOn = std::count_if(unread.begin(), unread.end(), [&](int place) {
+          double steps = (place - labels[first].first) / scale.pixelsPerValue;
+          return std::abs(steps - std::round(steps)) <= slack / 2;
+        });
+      }
+      auto weight = [](const EvenScale& of) { return std::pair(of.agreeing.size() + of.unreadOn, of.agreeing.size()); };
+      if (weight(scale) > weight(best)) best = std::move(scale);
     }
   }
   return best;
@@ -144,35 +156,44 @@ std::vector<std::pair<int, Box>> withMisreadDays(const std::vector<std::pair<int
 
 // The right edge of the time labels down the side of a grid, left of `beforeX` and
 // under the header: words that are each a time on the hour's fifths, as a room's
-// "2.14" is not; none on a page without two of them.
+// "2.14" is not, in the column of the leftmost, as the times inside the first day's
+// cells are no labels; none on a page without two of them.
 std::optional<int> sideLabelsRight(const std::vector<TextLine>& lines, const Box& header, int beforeX) {
-  int right = 0, labels = 0;
+  std::vector<Box> labels;
   for (const TextLine& line : lines) {
     if (line.box.y <= header.bottom()) continue;
     for (const Word& word : line.words) {
       std::optional<int> time = parseClockTime(word.text);
-      if (word.box.right() >= beforeX || !time || *time % 5 != 0) continue;
-      right = std::max(right, word.box.right());
-      ++labels;
+      if (word.box.right() < beforeX && time && *time % 5 == 0) labels.push_back(word.box);
     }
   }
-  if (labels < 2) return std::nullopt;
+  if (labels.size() < 2) return std::nullopt;
+  int left = std::min_element(labels.begin(), labels.end(), [](auto& a, auto& b) { return a.x < b.x; })->x;
+  int right = 0;
+  for (const Box& label : labels) {
+    if (label.x - left < label.height * 2) right = std::max(right, label.right());
+  }
   return right;
 }
 
 // Puts back the days before the first one read, "Mo" lost left of "Di", as far as the
-// time labels down the side leave room for their columns; a page without those tells
-// nothing of where the week begins.
+// time labels down the side leave room for their columns, or as a word of the header
+// stands at the day's place, its name misread ("DI" for "Dl"); a page without either
+// tells nothing of where the week begins.
 std::vector<std::pair<int, Box>> withMisreadFirstDays(std::vector<std::pair<int, Box>> days,
-                                                      const std::optional<int>& sideRight) {
+                                                      const std::optional<int>& sideRight, const TextLine& header) {
   const auto [firstDay, firstBox] = days.front();
   const auto& [lastDay, lastBox] = days.back();
-  if (firstDay == 0 || lastDay == firstDay || !sideRight) return days;
+  if (firstDay == 0 || lastDay == firstDay) return days;
   double pitch = double(lastBox.centerX() - firstBox.centerX()) / (lastDay - firstDay);
   for (int day = firstDay - 1; day >= 0; --day) {
     Box before = firstBox;
     before.x -= int(std::lround(pitch * (firstDay - day)));
-    if (before.centerX() - pitch / 4 < *sideRight) break;
+    bool roomBesideSide = sideRight && before.centerX() - pitch / 4 >= *sideRight;
+    bool wordThere = std::any_of(header.words.begin(), header.words.end(), [&](const Word& word) {
+      return std::abs(word.box.centerX() - before.centerX()) <= pitch / 4;
+    });
+    if (!roomBesideSide && !wordThere) break;
     days.insert(days.begin(), {day, before});
   }
   return days;
@@ -199,8 +220,12 @@ std::optional<Header> findHeader(const std::vector<TextLine>& lines) {
     // right of "Lun", is off their pitch.
     std::vector<std::pair<int, int>> places;
     for (const auto& [day, box] : named) places.push_back({box.centerX(), day});
+    std::vector<int> unread;
+    for (const Word& word : line.words) {
+      if (word.box.height * 2 >= height && !weekdayFromWord(word.text)) unread.push_back(word.box.centerX());
+    }
     std::vector<std::pair<int, Box>> days;
-    for (std::size_t index : evenScale(places, 0.25).agreeing) days.push_back(named[index]);
+    for (std::size_t index : evenScale(places, 0.25, unread, height * 3).agreeing) days.push_back(named[index]);
     if (days.size() < 2 || (best && best->namesRead >= int(days.size()))) continue;
     int namesRead = int(days.size());
     days = withMisreadDays(days);
@@ -208,7 +233,7 @@ std::optional<Header> findHeader(const std::vector<TextLine>& lines) {
     int pitch = (days.back().second.centerX() - days.front().second.centerX()) /
                 std::max(1, days.back().first - days.front().first);
     std::optional<int> sideRight = sideLabelsRight(lines, line.box, days.front().second.centerX() - pitch / 2);
-    days = withMisreadFirstDays(days, sideRight);
+    days = withMisreadFirstDays(days, sideRight, line);
     std::vector<Column> columns;
     for (std::size_t index = 0; index < days.size(); ++index) {
       int centre = days[index].second.centerX();
@@ -217,7 +242,8 @@ std::optional<Header> findHeader(const std::vector<TextLine>& lines) {
       columns.push_back({days[index].first, (previous + centre) / 2, (centre + next) / 2});
     }
     // A day put back begins right of the times down the side, which are no class.
-    if (days.front().first < firstRead) columns.front().left = std::max(columns.front().left, *sideRight + 1);
+    if (days.front().first < firstRead && sideRight)
+      columns.front().left = std::max(columns.front().left, *sideRight + 1);
     best = Header{line, columns, namesRead};
   }
   return best;
@@ -289,6 +315,7 @@ public:
     marks.erase(std::unique(marks.begin(), marks.end(), [](auto& a, auto& b) { return a.second == b.second; }),
                 marks.end());
     keepLongestRise();
+    keepEvenEnds();
     std::vector<int> minutes;
     for (const auto& mark : marks) minutes.push_back(mark.second);
     step = commonStep(minutes);
@@ -315,6 +342,27 @@ private:
     std::vector<std::pair<int, int>> kept;
     for (std::size_t at = last; at < marks.size(); at = before[at]) kept.insert(kept.begin(), marks[at]);
     marks = std::move(kept);
+  }
+
+  // The time between two labels down the side is about that of any two: a label at an
+  // end a photo misread as an hour far off that still rises, "02:00" above "11:00",
+  // would stretch the rows to the next, at four times the minutes per row. Rows stand
+  // as high as their classes' text makes them, so only an end twice as steep or half
+  // as steep as the middle of the side is dropped.
+  void keepEvenEnds() {
+    auto rate = [&](std::size_t index) {
+      return double(marks[index + 1].second - marks[index].second) / (marks[index + 1].first - marks[index].first);
+    };
+    while (marks.size() > 3) {
+      std::vector<double> rates;
+      for (std::size_t index = 0; index + 1 < marks.size(); ++index) rates.push_back(rate(index));
+      std::nth_element(rates.begin(), rates.begin() + rates.size() / 2, rates.end());
+      double usual = rates[rates.size() / 2];
+      auto off = [&](double end) { return end > usual * 2 || end * 2 < usual; };
+      if (off(rate(0))) marks.erase(marks.begin());
+      else if (off(rate(marks.size() - 2))) marks.pop_back();
+      else break;
+    }
   }
 
   // Classes begin and end on the rows of the side: a time between two labels, as a
@@ -588,6 +636,17 @@ std::vector<ReadClass> readGrid(const std::vector<Word>& words, const std::vecto
   return classes;
 }
 
+// The words of a card's line without the scrap its coloured bar reads as left of where
+// the card's text begins, `left`: a letter or mark, "R Mechanik", "ì", "7".
+std::vector<Word> withoutBarScraps(const std::vector<Word>& words, int left) {
+  std::vector<Word> kept;
+  for (const Word& word : words) {
+    bool scrap = kept.empty() && word.box.right() <= left && foldWord(word.text).size() <= 1;
+    if (!scrap) kept.push_back(word);
+  }
+  return kept;
+}
+
 // "Mon 09:00–10:30 Mathematics, Room 101, Lecture"; a line with only a weekday name
 // sets the day of the lines under it. A line with only a time range starts a card of
 // a phone app: the subject, room and type follow on the lines under it.
@@ -596,12 +655,21 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
   std::optional<int> currentDay;
   struct Pending {
     ReadClass item;
+    int left = 0;                         // where the card's text begins, right of its coloured bar
+    std::vector<std::string> firstParts;  // of the card's first line under its times
     std::vector<std::string> parts;
+    bool fieldsLine = false;  // a later line holds parts apart, "Aulo Magna » Loboratorio"
   };
   std::optional<Pending> card;
   auto finishCard = [&] {
     if (!card) return;
     ClassText fields = splitClassText(card->parts);
+    // The subject is a card's line of its own: the room and type a photo garbled on the
+    // line under it, "Aulo Magna · Lezione", join it only as they fail to read as such.
+    ClassText first = splitClassText(card->firstParts);
+    bool roomOrType = !fields.room.empty() || !fields.type.empty() || card->fieldsLine;
+    if (roomOrType && canBeSubject(first.subject) && fields.subject.starts_with(first.subject))
+      fields.subject = first.subject;
     if (canBeSubject(fields.subject)) {
       card->item.subject = fields.subject, card->item.room = fields.room, card->item.type = fields.type;
       classes.push_back(card->item);
@@ -617,6 +685,10 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
                    (isFullWeekdayName(line.words.front().text) || (day && (!currentDay || *day > *currentDay)));
     if (line.words.size() == 1 && !day) {
       day = weekdayFromBlurredName(line.words.front().text);
+      // A word alone where a day's heading is due, after a class's lines rather than
+      // as a card's subject under its times, is held to the next days' names.
+      bool headingDue = !card || card->parts.size() >= 2;
+      if (!day && headingDue) day = weekdayInOrder(line.words.front().text, currentDay);
       heading = day.has_value();
     }
     std::string text = line.text();
@@ -626,7 +698,12 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
         finishCard();
         currentDay = day;
       } else if (card && !(day && line.words.size() == 1)) {
-        for (std::string& part : splitAtCommas(text)) card->parts.push_back(part);
+        std::vector<Word> kept = withoutBarScraps(line.words, card->left);
+        if (kept.empty()) continue;
+        std::vector<std::string> parts = splitAtCommas(lineOf(kept).text());
+        if (card->parts.empty()) card->firstParts = parts;
+        else card->fieldsLine = card->fieldsLine || parts.size() > 1;
+        card->parts.insert(card->parts.end(), parts.begin(), parts.end());
         card->item.flagged = card->item.flagged || line.confidence() < unsureConfidence;
       }
       continue;
@@ -644,7 +721,10 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
     // follows on the lines under it.
     ClassText fields = splitClassText(splitAtCommas(rest));
     if (!canBeSubject(fields.subject)) {
-      card = Pending{item, {}};
+      auto digits = std::find_if(line.words.begin(), line.words.end(), [](const Word& word) {
+        return std::any_of(word.text.begin(), word.text.end(), [](unsigned char c) { return std::isdigit(c); });
+      });
+      card = Pending{item, digits == line.words.end() ? line.box.x : digits->box.x, {}, {}};
       continue;
     }
     item.subject = fields.subject;
@@ -783,11 +863,71 @@ std::vector<std::pair<int, int>> hourColumns(const std::vector<std::pair<Box, in
   return columns;
 }
 
+// The tops of a grid's rows under `headerBottom`, from the cells right of `firstColumn`
+// (the empty slots of a ruled grid and the classes' fills), each with its row's
+// number from the first, and the rows' pitch; none without two rows on one pitch.
+std::pair<std::vector<std::pair<int, int>>, int> rowTops(const std::vector<TableCell>& cells, int headerBottom,
+                                                         int firstColumn, int columnPitch) {
+  std::vector<int> tops, heights;
+  for (const TableCell& cell : cells) {
+    if (cell.box.y < headerBottom || cell.box.x < firstColumn - columnPitch / 2) continue;
+    tops.push_back(cell.box.y), heights.push_back(cell.box.height);
+  }
+  if (tops.size() < 2) return {};
+  std::sort(tops.begin(), tops.end());
+  std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+  int height = heights[heights.size() / 2];
+  // A photo's slant leaves a row's cells a few pixels apart: one top per row.
+  std::vector<int> rows;
+  for (int top : tops) {
+    if (rows.empty() || top - rows.back() > height / 4) rows.push_back(top);
+  }
+  std::vector<int> gaps;
+  for (std::size_t index = 1; index < rows.size(); ++index) {
+    if (rows[index] - rows[index - 1] < height * 3 / 2) gaps.push_back(rows[index] - rows[index - 1]);
+  }
+  if (gaps.empty()) return {};
+  std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+  int pitch = gaps[gaps.size() / 2];
+  std::vector<std::pair<int, int>> numbered;
+  for (int top : rows) {
+    double steps = double(top - rows.front()) / pitch;
+    if (std::abs(steps - std::round(steps)) < 0.25) numbered.push_back({int(std::lround(steps)), top});
+  }
+  return {numbered, pitch};
+}
+
+// The weekdays down a ruled grid whose names did not read, as a photo leaves white
+// names on a dark band: its rows, as the cells stand, are the days, from the one name
+// read down, or from Monday on a grid of five to seven rows right under the header.
+// Each day's box is the top of its row.
+std::vector<std::pair<int, Box>> unreadSideDays(const std::vector<std::pair<int, Box>>& read,
+                                                const std::vector<TableCell>& cells, int headerBottom, int firstColumn,
+                                                int columnPitch) {
+  auto [rows, pitch] = rowTops(cells, headerBottom, firstColumn, columnPitch);
+  if (rows.empty()) return read;
+  int first = rows.front().second, count = rows.back().first + 1;
+  int firstDay = 0;
+  if (!read.empty()) {
+    const auto& [day, label] = read.front();
+    firstDay = day - int(std::floor(double(label.centerY() - first) / pitch));
+  } else if (count < 5 || count > 7 || first - headerBottom > pitch) {
+    return read;
+  }
+  if (firstDay < 0 || firstDay + count > 7) return read;
+  std::vector<std::pair<int, Box>> days;
+  for (int row = 0; row < count; ++row) {
+    days.push_back({firstDay + row, Box{firstColumn - 1, first + row * pitch, 1, std::max(1, pitch / 8)}});
+  }
+  return days;
+}
+
 // The weekdays down a grid's side, top to bottom, each with its label, from the first
 // words of the lines under the header left of the first column. A name a photo garbled,
 // "bretag" for "Freitag", takes the day its place gives, as the days step evenly down
 // from the names read; a day whose label was lost is put back between its neighbours.
-std::vector<std::pair<int, Box>> sideDays(const std::vector<TextLine>& lines, int headerBottom, int firstColumn) {
+std::vector<std::pair<int, Box>> sideDays(const std::vector<TextLine>& lines, const std::vector<TableCell>& cells,
+                                          int headerBottom, int firstColumn, int columnPitch) {
   std::vector<std::pair<std::optional<int>, Box>> labels;
   for (const TextLine& line : lines) {
     const Word& first = line.words.front();
@@ -798,7 +938,7 @@ std::vector<std::pair<int, Box>> sideDays(const std::vector<TextLine>& lines, in
   for (const auto& [day, box] : labels) {
     if (day && (read.empty() || *day > read.back().first)) read.push_back({*day, box});
   }
-  if (read.size() < 2) return read;
+  if (read.size() < 2) return unreadSideDays(read, cells, headerBottom, firstColumn, columnPitch);
   std::vector<double> pitches;  // pixels per day between names read one after another
   for (std::size_t index = 1; index < read.size(); ++index) {
     pitches.push_back(double(read[index].second.centerY() - read[index - 1].second.centerY()) /
@@ -830,9 +970,10 @@ std::vector<std::pair<int, Box>> sideDays(const std::vector<TextLine>& lines, in
   return complete;
 }
 
-// Days down the side and times across the top: a line of at least three single times
-// over lines that start with weekday names, one under another. A class spans the
-// hours of the columns its cell covers; without ruling, those its text covers.
+// Days down the side and times across the top: a line of at least three single times,
+// hardly any read as ranges, over lines that start with weekday names, one under
+// another. A class spans the hours of the columns its cell covers; without ruling,
+// those its text covers.
 std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::vector<TextLine>& lines,
                                     const std::vector<TableCell>& cells) {
   const TextLine* header = nullptr;
@@ -840,7 +981,10 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
   for (const TextLine& line : lines) {
     std::vector<std::pair<Box, int>> labels = hourLabels(line);
     std::vector<FoundTime> times = findTimes(line.text());
-    if (labels.size() < 3 || std::any_of(times.begin(), times.end(), [](auto& time) { return time.end; })) continue;
+    // A line of classes' ranges is no header; one label of many misread as a range,
+    // "10-11) AM" of "10:00 AM", leaves the line a header still.
+    auto ranges = std::count_if(times.begin(), times.end(), [](auto& time) { return time.end.has_value(); });
+    if (labels.size() < 3 || std::size_t(ranges) * 3 >= labels.size()) continue;
     // The right edge of the days' names under the header, left of its first label.
     int sideRight = 0;
     for (const TextLine& below : lines) {
@@ -854,10 +998,10 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
     break;
   }
   if (!header || marks.size() < 2) return {};
-  std::vector<std::pair<int, Box>> days = sideDays(lines, header->box.bottom(), marks.front().first);
-  if (days.size() < 2) return {};
   int step = marks[1].second - marks[0].second;
   int pitch = (marks.back().first - marks.front().first) / int(marks.size() - 1);
+  std::vector<std::pair<int, Box>> days = sideDays(lines, cells, header->box.bottom(), marks.front().first, pitch);
+  if (days.size() < 2) return {};
   auto columnAtX = [&](int x) {
     std::size_t found = 0;
     for (std::size_t index = 0; index < marks.size(); ++index) {

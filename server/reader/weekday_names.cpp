@@ -151,6 +151,23 @@ std::optional<int> weekdayFromBlurredName(std::string_view word) {
   return nearest;
 }
 
+std::optional<int> weekdayInOrder(std::string_view word, std::optional<int> after) {
+  std::string folded = foldWord(word);
+  if (folded.size() < 4) return std::nullopt;
+  int first = after ? *after + 1 : 0;
+  std::optional<int> nearest;
+  std::size_t least = folded.size() >= 5 ? 3 : 2;  // one past the letters it may be off
+  bool tied = false;
+  for (const WeekdayWord& entry : weekdayWords) {
+    if (!entry.fullName || entry.day < first || entry.day > first + 1) continue;
+    std::size_t apart = lettersApart(folded, entry.word);
+    if (apart < least) least = apart, nearest = entry.day, tied = false;
+    else if (apart == least && nearest && *nearest != entry.day) tied = true;
+  }
+  if (tied) return std::nullopt;
+  return nearest;
+}
+
 std::optional<int> weekdayFromWord(std::string_view word) {
   if (const WeekdayWord* entry = lookUp(word)) return entry->day;
   return std::nullopt;

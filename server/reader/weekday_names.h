@@ -24,4 +24,10 @@ bool isFullWeekdayName(std::string_view word);
 // For words where a weekday name is expected: a grid's labels down its side.
 std::optional<int> weekdayFromBlurredName(std::string_view word);
 
+// The day a heading a photo blurred further stands for, "Mordi" or "Terso" (an "a"
+// read as "o"), as the week's order expects it: one of the two days after `after`
+// (Monday or Tuesday before any) whose full name is at most two letters off a word of
+// five letters or more, one off a word of four; none when two days are as near.
+std::optional<int> weekdayInOrder(std::string_view word, std::optional<int> after);
+
 }  // namespace quorvel::server::reader
