@@ -5,6 +5,7 @@
 #include "platform/container/container.h"
 #include "platform/runtime/blocking_call.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/main_queue.h"
 #include "platform/runtime/worker_pool.h"
 #include "platform/widgetkit/widget_center.h"
 
@@ -31,6 +32,12 @@ ScheduledWork& pendingWidgetReload() {
 Defaults& sharedDefaults() { return Defaults::shared(); }
 
 void scheduleWidgetReload() {
+  // A test installs and removes its clock on the main queue: read on a worker, the clock
+  // could be destroyed while its schedule is under way, which damaged the heap.
+  if (!MainQueue::shared().isCurrentThread()) {
+    MainQueue::shared().post(scheduleWidgetReload);
+    return;
+  }
   ScheduledWork reload = Clock::shared().schedule(widgetReloadDelaySeconds, reloadAllWidgetTimelines);
   std::lock_guard guard(widgetReloadLock());
   pendingWidgetReload().cancel();

@@ -27,7 +27,8 @@ namespace quorvel {
 Defaults& sharedDefaults();
 
 // Asks for a reload of all widget timelines 0.4 s from now, replacing any reload still
-// pending. Safe on any thread; the reload itself runs on the main queue.
+// pending. Safe on any thread: off the main queue (a write landing on the worker pool) it is
+// asked for there, where the clock is read; the reload itself runs on the main queue.
 void scheduleWidgetReload();
 // The body of the pending reload.
 void reloadAllWidgetTimelines();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <future>
 
 #include "model/class_item.h"
@@ -95,6 +97,39 @@ TEST_F(SharedStorage, ABurstOfSavesEndsInOneReloadAfterTheLast) {
   saveStored(Term{}, "quorvel.term.v1");  // a later save schedules again
   clock->advance(0.41);
   EXPECT_EQ(reloads(), before + 2);
+}
+
+// Hands its scheduling to another clock, counting what is asked of it off the main queue.
+class ThreadCountingClock final : public Clock {
+public:
+  explicit ThreadCountingClock(Clock& inner) : inner(inner) {}
+  Date now() const override { return inner.now(); }
+  ScheduledWork schedule(double delaySeconds, std::function<void()> work) override {
+    if (!MainQueue::shared().isCurrentThread()) ++offTheMainQueue;
+    return inner.schedule(delaySeconds, std::move(work));
+  }
+
+  std::atomic<int> offTheMainQueue = 0;
+
+private:
+  Clock& inner;
+};
+
+// A test removes its clock on the main queue as it ends, while a save of its page work may
+// still be landing: the reload that save asks for must not read the clock on the worker.
+TEST_F(SharedStorage, TheReloadAWriteOnTheWorkerPoolAsksForIsScheduledOnTheMainQueue) {
+  ThreadCountingClock counting(*clock);
+  Clock::install(&counting);
+  const std::uint64_t before = reloads();
+  {
+    const MainQueue::WorkScope pageWork;
+    saveStored(Term{}, "quorvel.term.v1");
+  }
+  runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
+  clock->advance(0.41);
+  Clock::install(&*clock);
+  EXPECT_EQ(counting.offTheMainQueue, 0);
+  EXPECT_EQ(reloads(), before + 1);
 }
 
 TEST_F(SharedStorage, WritesAndRemovesFilesOfTheFolder) {

@@ -33,11 +33,13 @@ std::vector<std::string> slugsOf(const std::vector<SchoolInfo>& schools) {
 class SchoolDirectoryIntegrationTest : public BackendTest {
 protected:
   // Beside the seeded schools: one with only the required columns, whose accent puts it
-  // first in directory order, and one that is not listed.
+  // first in directory order, and one that is not listed; already there in a repeated run.
   static void SetUpTestSuite() {
-    Backend::shared().sql("insert into public.universities (slug, name) values ('avila', 'Ávila')");
     Backend::shared().sql(
-        "insert into public.universities (slug, name, listed) values ('hidden', 'Aaa Hidden', false)");
+        "insert into public.universities (slug, name) values ('avila', 'Ávila') on conflict (slug) do nothing");
+    Backend::shared().sql(
+        "insert into public.universities (slug, name, listed) values ('hidden', 'Aaa Hidden', false) "
+        "on conflict (slug) do nothing");
   }
 
   void SetUp() override {

@@ -4,8 +4,12 @@
 // parked, panel work, the toast), the hand-overs between screens, and the handles of
 // the work it starts (debounces, the write queues to the backend, live subscriptions).
 // Views read it and call its methods; the stores report their changes to it through the
-// callbacks it installs. It lives in a `std::shared_ptr`, and every callback and task it
-// starts holds it weakly, so a released model turns them into no-ops. Main queue only.
+// callbacks it installs. It lives in a `std::shared_ptr`. The callbacks it installs and its
+// delayed and queued work (debounces, delays, the write queues, live channels) hold it
+// weakly, so a released model turns them into no-ops. The work its methods return for a
+// caller to await (`pullSchedule`, `refreshMenu`, `restoreAccount`…) holds it strongly while
+// it runs, as it uses the model's parts across its waits; run in the model's task set
+// (`startTask`), it is cancelled when the model goes. Main queue only.
 //
 //   std::shared_ptr<AppModel> model = AppModel::create();
 //   model->presentSheet(AppSheet{AppSheet::Plain::invite});

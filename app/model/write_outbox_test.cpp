@@ -86,6 +86,8 @@ TEST_F(WriteOutboxDeathTest, ChangesOfTheMainQueuesWorkAreWrittenInOrderOnTheWor
       std::cerr << "the forgotten account's file is still there\n";
       std::exit(4);
     }
+    // Its container goes with it, as the exit skips the fixture's end.
+    std::filesystem::remove_all(container.path());
     std::exit(0);
   };
   EXPECT_EXIT(changeAndQuit(), ::testing::ExitedWithCode(0), "");

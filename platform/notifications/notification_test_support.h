@@ -1,6 +1,7 @@
 #pragma once
-// Test support: a fresh folder for the centre's file, the device pinned to Berlin, a
-// manual clock on Monday 2025-03-10 12:00 local time, and a delegate that records.
+// Test support: a fresh folder for the centre's file (removed once the worker pool's writes
+// have landed), the device pinned to Berlin, a manual clock on Monday 2025-03-10 12:00 local
+// time, and a delegate that records.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
 #include "platform/runtime/testing/run_task.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/time/device_settings.h"
 
 namespace quorvel {
@@ -41,6 +43,9 @@ protected:
     folder = ::mkdtemp(pattern.data());
   }
   ~NotificationTest() override {
+    // A write the test's page work handed to the worker pool lands first: one renamed into the
+    // folder while it is removed leaves the folder behind.
+    runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }

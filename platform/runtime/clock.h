@@ -41,7 +41,9 @@ public:
   // Waits that should count as over when cancelled use `pause` (pause.h).
   Awaitable<void> sleep(double seconds);
 
-  // The system clock, unless a test installed another.
+  // The system clock, unless a test installed another. Read it on the main queue: a test
+  // installs and removes its clock there, so one read on another thread may be gone by the
+  // time it is used.
   static Clock& shared();
   // Makes `clock` the shared clock; nullptr restores the system clock.
   static void install(Clock* clock);

@@ -28,7 +28,7 @@ MainQueue& MainQueue::shared() {
 void MainQueue::post(std::function<void()> work) { boost::asio::post(ioContext, std::move(work)); }
 
 void MainQueue::adoptCurrentThread() {
-  ownerThread = std::this_thread::get_id();
+  ownerThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
   if (ioContext.stopped()) ioContext.restart();
 }
 

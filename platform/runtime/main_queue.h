@@ -5,6 +5,7 @@
 //   MainQueue::shared().post([] { store.apply(result); });
 //   assertOnMainQueue();  // cheap check in debug builds
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -20,7 +21,7 @@ public:
   boost::asio::io_context::executor_type executor() { return ioContext.get_executor(); }
 
   void post(std::function<void()> work);
-  bool isCurrentThread() const { return std::this_thread::get_id() == ownerThread; }
+  bool isCurrentThread() const { return std::this_thread::get_id() == ownerThread.load(std::memory_order_relaxed); }
 
   // Marks the calling thread as running the queue's work while it lives: the queue opens
   // one around its handlers, and a test harness that hands the page's events to the views
@@ -50,7 +51,8 @@ private:
   void adoptCurrentThread();
 
   boost::asio::io_context ioContext;
-  std::thread::id ownerThread = std::this_thread::get_id();
+  // Read from any thread (what asks whether it is the main one), written as a thread runs the queue.
+  std::atomic<std::thread::id> ownerThread = std::this_thread::get_id();
 };
 
 #ifdef NDEBUG

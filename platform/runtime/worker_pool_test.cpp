@@ -78,7 +78,11 @@ TEST(WorkerPoolTest, ACallerCancelledBeforeItsWorkStartsLetsTheWorkRunAndEnds) {
 }
 
 TEST(WorkerPoolDeathTest, FinishingRunsThePostedWorkStillQueued) {
-  // Ending the shared pool ends it for the program, so it ends in a child of its own.
+  // Ending the shared pool ends it for the program, so it ends in a child of its own, which
+  // runs the test program afresh for this test alone: it starts the pool's threads of its own
+  // even when the parent's run already (a repeated run, or another test first), where a plain
+  // fork would wait forever for the parent's threads.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   auto postAndFinish = [] {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();

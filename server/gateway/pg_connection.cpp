@@ -183,7 +183,11 @@ asio::awaitable<std::vector<PgResult>> PgConnection::pipeline(const std::vector<
   }
   PgResult sync(co_await impl->next());
   if (PQresultStatus(sync.native()) != PGRES_PIPELINE_SYNC) {
-    // A server shutting down ends the session in the middle of a pipeline.
+    // A server shutting down ends the session in the middle of a pipeline, or where its end is
+    // due, once the statements are answered (the connection still looks open then).
+    const PgError ending = errorOf(sync.native());
+    if (PQresultStatus(sync.native()) == PGRES_FATAL_ERROR && connectionLost(ending.sqlState))
+      throw DatabaseUnavailable(ending.what());
     if (PQstatus(impl->connection) != CONNECTION_OK || (failure && connectionLost(failure->sqlState)))
       throw DatabaseUnavailable(failure ? failure->what() : "Lost the database connection in the middle of a pipeline");
     throw std::runtime_error(std::string("The database answered out of step with the pipeline: ") +

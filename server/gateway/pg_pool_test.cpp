@@ -2,8 +2,9 @@
 // back together are handed out within each account's share, counted as they are
 // handed over, whichever of the waiters resumes first. Requests on loops of their
 // own threads share one pool, as the gateway's connection threads do. And a database
-// that ends a session right after accepting it (it began shutting down) is a database away;
-// a connection left in the middle of a pipeline is never leased again.
+// that ends a session right after accepting it, or where a pipeline's end is due (it began
+// shutting down), is a database away; a connection left in the middle of a pipeline is
+// never leased again.
 
 #include "server/gateway/pg_pool.h"
 #include "server/gateway/io_threads.h"
@@ -21,9 +22,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -92,12 +95,35 @@ TEST(PgPoolShare, ConnectionsComingBackTogetherGoToOneAccountOnlyUpToItsShare) {
   holders.leases.clear();
 }
 
-// A PostgreSQL server on loopback that accepts one session, as a server does before it begins
-// to shut down, and ends it at the first statement, as such a server does.
-class SessionEndedAtOnce {
+// One message of the PostgreSQL protocol: its type, then its length, which counts itself.
+std::string message(char type, const std::string& body) {
+  const auto length = static_cast<uint32_t>(body.size() + 4);
+  std::string bytes{type};
+  for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((length >> shift) & 0xff);
+  return bytes + body;
+}
+
+// Reads the next message a client sent: its type, with its body skipped; none once the client left.
+std::optional<char> readMessage(asio::ip::tcp::socket& session) {
+  unsigned char head[5];
+  boost::system::error_code error;
+  asio::read(session, asio::buffer(head), error);
+  if (error) return std::nullopt;
+  std::vector<char> body((head[1] << 24 | head[2] << 16 | head[3] << 8 | head[4]) - 4);
+  asio::read(session, asio::buffer(body), error);
+  if (error) return std::nullopt;
+  return static_cast<char>(head[0]);
+}
+
+// A PostgreSQL server on loopback that accepts one session and ends it, as a server that
+// begins to shut down does: at the first statement, or where the end of the first
+// pipeline after the session's set-up is due, once that pipeline's statements are answered.
+class SessionEnded {
 public:
-  SessionEndedAtOnce() : acceptor(context, {asio::ip::make_address("127.0.0.1"), 0}) {
-    server = std::thread([this] {
+  enum class At { firstStatement, endOfFirstPipeline };
+
+  explicit SessionEnded(At at) : acceptor(context, {asio::ip::make_address("127.0.0.1"), 0}) {
+    server = std::thread([this, at] {
       asio::ip::tcp::socket session(context);
       acceptor.accept(session);
       // The startup message: its length, then the rest of it.
@@ -106,14 +132,30 @@ public:
       std::vector<char> rest((length[0] << 24 | length[1] << 16 | length[2] << 8 | length[3]) - 4);
       asio::read(session, asio::buffer(rest));
       // Authentication ok, then ready for a query.
-      const unsigned char accepted[] = {'R', 0, 0, 0, 8, 0, 0, 0, 0, 'Z', 0, 0, 0, 5, 'I'};
-      asio::write(session, asio::buffer(accepted));
-      char first = 0;
+      asio::write(session, asio::buffer(message('R', std::string(4, '\0')) + message('Z', "I")));
       boost::system::error_code ignored;
-      asio::read(session, asio::buffer(&first, 1), ignored);
+      if (at == At::firstStatement) {
+        char first = 0;
+        asio::read(session, asio::buffer(&first, 1), ignored);
+        return;
+      }
+      // The connection's set-up ("set timezone"), answered.
+      if (!readMessage(session)) return;
+      asio::write(session, asio::buffer(message('C', std::string("SET", 4)) + message('Z', "I")), ignored);
+      // A statement's parse, bind, describe and execute, then the pipeline's sync: the
+      // statement is answered, and the session ends where the sync's answer is due.
+      for (std::optional<char> type = readMessage(session); type != 'S'; type = readMessage(session))
+        if (!type) return;
+      const std::string ended = std::string("SFATAL", 7) + std::string("VFATAL", 7) + std::string("C57P01", 7) +
+                                std::string("Mterminating connection due to administrator command") + '\0' + '\0';
+      asio::write(session,
+                  asio::buffer(message('1', "") + message('2', "") + message('n', "") +
+                               message('C', std::string("BEGIN", 6)) + message('E', ended)),
+                  ignored);
+      session.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     });
   }
-  ~SessionEndedAtOnce() { server.join(); }
+  ~SessionEnded() { server.join(); }
 
   std::string url() const {
     return "postgresql://quorvel@127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()) +
@@ -126,17 +168,20 @@ private:
   std::thread server;
 };
 
-TEST(PgPoolDatabaseAway, ASessionEndedRightAfterItWasAcceptedIsTheDatabaseAway) {
-  SessionEndedAtOnce database;
+// What a pipeline on a pooled connection of this database ended in.
+std::string outcomeOfAPipeline(const std::string& url) {
   asio::io_context context;
-  PgPool pool(database.url(), 1, std::chrono::seconds(5));
+  PgPool pool(url, 1, std::chrono::seconds(5));
   std::string outcome = "nothing";
   asio::co_spawn(
       context,
       [&]() -> asio::awaitable<void> {
         try {
-          co_await pool.acquire();
-          outcome = "a connection";
+          PgLease lease = co_await pool.acquire();
+          // A local, not a temporary: g++ 12 destroys the temporaries of a co_await expression twice.
+          const std::vector<PgStatement> statements{PgStatement("begin")};
+          co_await lease->pipeline(statements);
+          outcome = "an answer";
         } catch (const DatabaseUnavailable&) {
           outcome = "the database away";
         } catch (const std::exception& failure) {
@@ -144,9 +189,18 @@ TEST(PgPoolDatabaseAway, ASessionEndedRightAfterItWasAcceptedIsTheDatabaseAway) 
         }
       },
       asio::detached);
-  ASSERT_TRUE(runUntil(context, [&] { return outcome != "nothing"; }));
-  // Anything else answers the request 500, with a cause nobody can act on.
-  EXPECT_EQ(outcome, "the database away");
+  if (!runUntil(context, [&] { return outcome != "nothing"; })) return "no outcome";
+  return outcome;
+}
+
+// Anything else answers the request 500, with a cause nobody can act on, and has the
+// realtime hub drop the changes it was deciding instead of deciding them again.
+TEST(PgPoolDatabaseAway, ASessionEndedRightAfterItWasAcceptedOrAtThePipelinesEndIsTheDatabaseAway) {
+  for (const SessionEnded::At at : {SessionEnded::At::firstStatement, SessionEnded::At::endOfFirstPipeline}) {
+    SessionEnded database(at);
+    EXPECT_EQ(outcomeOfAPipeline(database.url()), "the database away")
+        << (at == SessionEnded::At::firstStatement ? "ended at the first statement" : "ended at the pipeline's end");
+  }
 }
 
 // A pipeline that fails before its end was read leaves the results of the statements

@@ -12,6 +12,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
 #include "platform/runtime/testing/run_task.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/widgetkit/widget_center.h"
 
 namespace quorvel {
@@ -39,6 +40,8 @@ protected:
   }
   ~ReminderSchedulingTest() override {
     center.reset();
+    // The centre's writes land first: one renamed into the folder while it is removed leaves it behind.
+    runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }

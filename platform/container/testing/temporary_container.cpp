@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/container/container.h"
+#include "platform/runtime/main_queue.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/runtime/worker_pool.h"
 
@@ -19,6 +20,9 @@ TemporaryContainer::TemporaryContainer() {
 TemporaryContainer::~TemporaryContainer() {
   // A save the test made lands first, rather than make the folder again once it is gone.
   runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
+  // And what that work handed back to the main queue (the reload a save asks for), so it
+  // reaches this test's clock or none, not the next test's.
+  MainQueue::shared().runReady();
   ::unsetenv("QUORVEL_HOME");
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);

@@ -189,6 +189,9 @@ struct LoopbackServer::Impl {
       handler(connection);
     } catch (const std::exception&) {
     }
+    // Under the lock the destructor shuts the open sockets down with: closed between its
+    // look and its shutdown, the descriptor could already be another connection's.
+    const std::lock_guard lock(mutex);
     beast::error_code ignored;
     socket->close(ignored);
   }
