@@ -68,33 +68,116 @@ std::optional<cv::Point2f> crossing(cv::Point2f a, cv::Point2f b, cv::Point2f c,
   return a + along * float(share);
 }
 
-// The four corners of a sheet whose outline the picture's edge cuts: the outline's
-// sides that run along or across the picture's edge are the cut, and each corner the
-// cut took lies where the sheet's sides beside it meet, beyond the picture. None when
-// the outline is no four-sided sheet cut that way.
-std::optional<std::vector<cv::Point>> cornersBeyondThePicture(const std::vector<cv::Point>& outline, cv::Size picture) {
+// The four corners of a sheet whose outline, the convex `hull` of the points of its
+// `edge` left in the picture, the picture's edge cuts: the hull's stretches from the
+// picture's edge to its edge that the sheet's edge does not run along are the cut, the
+// runs between them the sheet's sides, each split where it turns one of the sheet's
+// corners, and each corner the cut took lies where the sides beside it meet, beyond the
+// picture. A cut short beside the sheet's sides still took its corner: the point where
+// the outline leaves the picture lies some way from it. None when the outline is no
+// four-sided sheet cut that way.
+std::optional<std::vector<cv::Point>> cornersBeyondThePicture(const std::vector<cv::Point>& hull,
+                                                              const std::vector<cv::Point>& edge, cv::Size picture) {
   // A point this near the picture's edge lies on it: the outline runs a line's width inside.
   int near = std::max(4, std::max(picture.width, picture.height) / 100);
-  auto onEdge = [&](cv::Point point) {
-    return point.x <= near || point.y <= near || point.x >= picture.width - 1 - near ||
-           point.y >= picture.height - 1 - near;
+  // Which of the picture's edges a point lies on, one bit each.
+  auto edgesOf = [&](cv::Point point) {
+    return int(point.x <= near) | int(point.y <= near) << 1 | int(point.x >= picture.width - 1 - near) << 2 |
+           int(point.y >= picture.height - 1 - near) << 3;
   };
+  // Fine enough to keep a short cut, coarse enough to take a blurred corner for a point.
+  std::vector<cv::Point> outline;
+  cv::approxPolyDP(hull, outline, 0.004 * cv::arcLength(hull, true), true);
   std::size_t count = outline.size();
-  std::vector<std::pair<cv::Point2f, cv::Point2f>> sides;
-  bool cut = false;
-  for (std::size_t at = 0; at < count; ++at) {
+  // The points of `edge` within a line's width of the line through `from` and `to`, but
+  // for those at its ends, which round a corner or run along the cut.
+  auto pointsAlong = [&](cv::Point from, cv::Point to) {
+    cv::Point2f start(from), along = cv::Point2f(to) - start;
+    double span = length(from, to);
+    std::vector<cv::Point2f> points;
+    for (cv::Point point : edge) {
+      cv::Point2f offset = cv::Point2f(point) - start;
+      double at = offset.dot(along) / span, away = std::abs(offset.cross(along)) / span;
+      if (away <= 2.5 && at > near && at < span - near && !edgesOf(point)) points.emplace_back(point);
+    }
+    return points;
+  };
+  // Whether the sheet's edge runs along most of the piece of outline from `from` to `to`.
+  auto traced = [&](cv::Point from, cv::Point to) {
+    constexpr int pieces = 20;
+    std::vector<bool> held(pieces);
+    double span = length(from, to);
+    for (cv::Point2f point : pointsAlong(from, to)) {
+      double at = (point - cv::Point2f(from)).dot(cv::Point2f(to - from)) / (span * span);
+      held[std::clamp(int(at * pieces), 0, pieces - 1)] = true;
+    }
+    return std::count(held.begin(), held.end(), true) * 2 >= pieces;
+  };
+  // A piece of outline along one of the picture's edges is the cut, and so is one across
+  // a corner of the picture, from one edge to another, over the sheet's paper; along the
+  // sheet's edge, it is a side of the sheet.
+  auto cutAt = [&](std::size_t at) {
     cv::Point from = outline[at], to = outline[(at + 1) % count];
-    if (onEdge(from) && onEdge(to)) {
-      cut = true;
+    int edges = edgesOf(from), toEdges = edgesOf(to);
+    return (edges & toEdges) != 0 || (edges && toEdges && !traced(from, to));
+  };
+  // The sides begin after a cut, or at a point of the edge where a cut too short for the
+  // outline's detail took a corner.
+  std::size_t first = 0;
+  while (first < count && !cutAt(first)) ++first;
+  if (first == count) {
+    first = 0;
+    while (first < count && !edgesOf(outline[first])) ++first;
+    if (first == count) return std::nullopt;
+  } else {
+    first = (first + 1) % count;
+  }
+  // A side turns less than this between its pieces; the sheet's corners turn near a right angle.
+  const double straight = std::cos(30 * CV_PI / 180);
+  // A piece of outline shorter than this is the rounding of a blurred corner.
+  const double shortest = 0.05 * searchSide;
+  // Each side as the outline's points it runs between.
+  std::vector<std::pair<cv::Point, cv::Point>> sides;
+  bool joinsLast = false;
+  for (std::size_t step = 0; step < count; ++step) {
+    std::size_t at = (first + step) % count;
+    if (cutAt(at)) {
+      joinsLast = false;
       continue;
     }
-    sides.emplace_back(cv::Point2f(from), cv::Point2f(to));
+    cv::Point from = outline[at], to = outline[(at + 1) % count];
+    if (length(from, to) < shortest) continue;
+    if (joinsLast) {
+      auto& [start, end] = sides.back();
+      cv::Point2f along = end - start, next = to - from;
+      if (along.dot(next) > straight * length(start, end) * length(from, to)) {
+        end = to;
+        continue;
+      }
+    }
+    sides.emplace_back(from, to);
+    joinsLast = true;
   }
-  if (!cut || sides.size() != 4) return std::nullopt;
+  if (sides.size() != 4) return std::nullopt;
+  // Each side's line fitted through the points of the edge along it: where a cut too
+  // short for the hull's detail took a corner, the hull's side ends at the picture's
+  // edge, short of it.
+  std::vector<std::pair<cv::Point2f, cv::Point2f>> lines;
+  for (const auto& [from, to] : sides) {
+    std::vector<cv::Point2f> onSide = pointsAlong(from, to);
+    if (onSide.size() < 2) {
+      lines.emplace_back(from, to);
+      continue;
+    }
+    cv::Vec4f line;
+    cv::fitLine(onSide, line, cv::DIST_L2, 0, 0.01, 0.01);
+    cv::Point2f through(line[2], line[3]), direction(line[0], line[1]);
+    lines.emplace_back(through, through + direction * float(length(from, to)));
+  }
   std::vector<cv::Point> corners;
   for (std::size_t at = 0; at < 4; ++at) {
-    const auto& [a, b] = sides[at];
-    const auto& [c, d] = sides[(at + 1) % 4];
+    const auto& [a, b] = lines[at];
+    const auto& [c, d] = lines[(at + 1) % 4];
     std::optional<cv::Point2f> corner = crossing(a, b, c, d);
     // A corner farther beyond the picture than half its size belongs to sides that
     // only nearly meet: no sheet's.
@@ -123,6 +206,44 @@ std::optional<std::array<cv::Point2f, 4>> checkedSheet(const cv::Mat& gray, cons
   return corners;
 }
 
+// Fills the part of `cut`, the sheet squared up by `squaring` from a picture of `size`,
+// that lay beyond the picture, where its corner was cut off, in the paper's shade just
+// inside the cut's edge: smeared from the picture's edge, the rulings and letters that
+// reach it would run on as streaks, and the engine read them as noise.
+void paperBeyondThePicture(cv::Mat& cut, cv::Size size, const cv::Mat& squaring) {
+  // Most photos hold the whole sheet: the cut's corners, taken back into the picture, lie
+  // inside it, and so does all between them.
+  std::vector<cv::Point2f> frame = {cv::Point2f(0, 0), cv::Point2f(float(cut.cols), 0),
+                                    cv::Point2f(float(cut.cols), float(cut.rows)), cv::Point2f(0, float(cut.rows))},
+                           seen;
+  cv::perspectiveTransform(frame, seen, squaring.inv());
+  cv::Rect2f picture(0, 0, float(size.width), float(size.height));
+  if (std::all_of(seen.begin(), seen.end(), [&](cv::Point2f corner) { return picture.contains(corner); })) return;
+  cv::Mat inPicture;
+  cv::warpPerspective(cv::Mat(size, CV_8U, cv::Scalar(255)), inPicture, squaring, cut.size(), cv::INTER_NEAREST,
+                      cv::BORDER_CONSTANT, cv::Scalar(0));
+  cv::Mat beyond = inPicture == 0;
+  if (cv::countNonZero(beyond) == 0) return;
+  // The paper along the cut's edge: the lighter half of a band inside it, as ink lies there too.
+  int reach = std::max(9, std::max(cut.cols, cut.rows) / 100) | 1;
+  cv::Mat band;
+  cv::dilate(beyond, band, cv::getStructuringElement(cv::MORPH_RECT, {reach, reach}));
+  band &= inPicture;
+  cv::Mat gray;
+  cv::cvtColor(cut, gray, cv::COLOR_BGR2GRAY);
+  std::vector<unsigned char> shades;
+  for (int y = 0; y < band.rows; ++y) {
+    for (int x = 0; x < band.cols; ++x) {
+      if (band.at<unsigned char>(y, x)) shades.push_back(gray.at<unsigned char>(y, x));
+    }
+  }
+  if (shades.empty()) return;
+  auto middle = shades.begin() + std::ptrdiff_t(shades.size() / 2);
+  std::nth_element(shades.begin(), middle, shades.end());
+  cv::Mat paper = band & (gray >= *middle);
+  cut.setTo(cv::mean(cut, paper), beyond);
+}
+
 }  // namespace
 
 std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color) {
@@ -136,7 +257,9 @@ std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color) {
   // Closes the gaps a blurred or shaded edge leaves, so the sheet's outline is one curve.
   cv::dilate(edges, edges, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
   std::vector<std::vector<cv::Point>> contours;
-  cv::findContours(edges, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+  // Every point of the outlines: a sheet's side is told from a cut across its paper by
+  // the points along it.
+  cv::findContours(edges, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
   double pictureArea = double(gray.cols) * gray.rows;
   std::optional<std::vector<cv::Point>> best;
   double bestArea = smallestSheetShare * pictureArea;
@@ -159,14 +282,12 @@ std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color) {
   }
   std::optional<std::array<cv::Point2f, 4>> sheet;
   if (!cutPieces.empty()) {
-    std::vector<cv::Point> hull, outline;
+    std::vector<cv::Point> hull;
     cv::convexHull(cutPieces, hull);
     double area = cv::contourArea(hull);
-    cv::approxPolyDP(hull, outline, 0.02 * cv::arcLength(hull, true), true);
-    // A cut shorter than the outline's detail leaves four corners, at the picture's edge.
-    std::optional<std::vector<cv::Point>> quad =
-        outline.size() == 4 ? std::optional(outline) : cornersBeyondThePicture(outline, gray.size());
-    if (area > bestArea && quad && cv::isContourConvex(*quad)) sheet = checkedSheet(gray, *quad, area);
+    std::optional<std::vector<cv::Point>> quad = cornersBeyondThePicture(hull, cutPieces, gray.size());
+    // At least as large: the same outline as the largest, found whole but for its cut corner.
+    if (area >= bestArea && quad) sheet = checkedSheet(gray, *quad, area);
   }
   if (!sheet && best) sheet = checkedSheet(gray, *best, bestArea);
   if (!sheet) return std::nullopt;
@@ -198,6 +319,7 @@ cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corn
   cv::Size size(int(std::ceil(frame.br().x) - std::floor(frame.x)), int(std::ceil(frame.br().y) - std::floor(frame.y)));
   cv::Mat cut;
   cv::warpPerspective(color, cut, shift * squaring, size, cv::INTER_CUBIC, cv::BORDER_REPLICATE);
+  paperBeyondThePicture(cut, color.size(), shift * squaring);
   if (cutMargin == CutMargin::None || keep.empty()) return cut;
   cv::Rect2f picture(0, 0, float(color.cols - 1), float(color.rows - 1));
   bool cutByThePicture = std::any_of(corners.begin(), corners.end(), [&](cv::Point2f corner) {

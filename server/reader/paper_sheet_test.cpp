@@ -59,6 +59,14 @@ TEST(PaperSheet, FoundOnADeskAndSquaredUp) {
        {{{220, 160}, {1650, 120}, {1980, 1560}, {130, 1280}}},
        cv::Scalar(100, 120, 110),
        0.85},
+      // The cut is shorter than the outline's detail: where the outline leaves the
+      // picture is not the corner.
+      {"with a corner just beyond the picture",
+       {{{200, 150}, {1845, 170}, {1640, 1250}, {160, 1220}}},
+       cv::Scalar(110, 100, 90),
+       0.85},
+      // The outline is cut into eight sides, four of them the picture's edge.
+      {"cut off on every side", {{{300, -50}, {1850, 300}, {1500, 1450}, {-50, 1100}}}, cv::Scalar(120, 90, 80), 0.8},
   };
   cv::Mat sheet = printedSheet();
   for (const Slant& slant : slants) {
@@ -70,6 +78,30 @@ TEST(PaperSheet, FoundOnADeskAndSquaredUp) {
     }
     cv::Mat cut = cutOutSheet(photographed(sheet, slant), *corners);
     EXPECT_NEAR(double(cut.cols) / cut.rows, 1.4, 0.15) << slant.name;
+  }
+}
+
+// Beyond the picture, where the sheet's corner was cut off, the sheet squared up is
+// paper: smeared from the picture's edge, the desk beside the sheet ran on into it.
+TEST(PaperSheet, WhatLayBeyondThePictureIsPaper) {
+  const Slant cutOff{
+      "cut off on every side", {{{300, -50}, {1850, 300}, {1500, 1450}, {-50, 1100}}}, cv::Scalar(120, 90, 80), 0.8};
+  // A rule along the sheet's top and side meets the picture's edge beside each cut corner.
+  cv::Mat sheet = printedSheet();
+  cv::rectangle(sheet, cv::Rect(20, 20, sheet.cols - 40, sheet.rows - 40), cv::Scalar(40, 40, 40), 6);
+  cv::Mat photo = photographed(sheet, cutOff);
+  std::array<cv::Point2f, 4> corners = cutOff.corners;
+  cv::Mat gray;
+  cv::cvtColor(cutOutSheet(photo, corners), gray, cv::COLOR_BGR2GRAY);
+  // Each corner of the cut lay beyond the picture; the paper beside it did not.
+  const cv::Rect corner(0, 0, 30, 30);
+  const cv::Point inward(60, 60);
+  for (cv::Rect beyond : {corner, corner + cv::Point(gray.cols - 30, 0),
+                          corner + cv::Point(gray.cols - 30, gray.rows - 30), corner + cv::Point(0, gray.rows - 30)}) {
+    cv::Point towardsMiddle(beyond.x == 0 ? inward.x : -inward.x, beyond.y == 0 ? inward.y : -inward.y);
+    double paper = cv::mean(gray(beyond + towardsMiddle))[0], darkest = 0;
+    cv::minMaxLoc(gray(beyond), &darkest);
+    EXPECT_GT(darkest, paper - 25) << "the corner at " << beyond.x << ", " << beyond.y;
   }
 }
 

@@ -278,16 +278,21 @@ cv::Mat colourEdges(const cv::Mat& page, const cv::Mat& fill) {
   // where the blurred colour fades into it.
   constexpr int apart = 2, reach = 1;
   int run = std::max(24, page.cols / 60);
-  // In bytes, as the page's own: a page's colour in floats takes far more memory.
-  cv::Mat smooth, wide, brightness, tint;
+  // In bytes, as the page's own, and in one pass: a page's colour in floats, or its
+  // channels and their sum apart, took far more memory than the rest of the reading.
+  cv::Mat smooth;
   cv::blur(page, smooth, {3, 3});
-  smooth.convertTo(wide, CV_16UC3);
-  cv::transform(wide, brightness, cv::Matx13f(1, 1, 1));
-  cv::max(brightness, 1, brightness);
-  std::vector<cv::Mat> channels, shares(3);
-  cv::split(wide, channels);
-  for (int c = 0; c < 3; ++c) cv::divide(channels[c], brightness, shares[c], 255, CV_8U);
-  cv::merge(shares, tint);
+  cv::Mat tint(smooth.size(), CV_8UC3);
+  cv::parallel_for_(cv::Range(0, smooth.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const cv::Vec3b* pixel = smooth.ptr<cv::Vec3b>(y);
+      cv::Vec3b* share = tint.ptr<cv::Vec3b>(y);
+      for (int x = 0; x < smooth.cols; ++x) {
+        float brightness = float(std::max(1, pixel[x][0] + pixel[x][1] + pixel[x][2]));
+        for (int c = 0; c < 3; ++c) share[x][c] = cv::saturate_cast<uchar>(pixel[x][c] * 255.0f / brightness);
+      }
+    }
+  });
   cv::Mat edges = cv::Mat::zeros(page.size(), CV_8U);
   for (cv::Point step : {cv::Point(apart, 0), cv::Point(0, apart)}) {
     cv::Rect inner(step, cv::Size(page.cols - 2 * step.x, page.rows - 2 * step.y));
