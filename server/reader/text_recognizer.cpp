@@ -5,6 +5,7 @@
 #include "server/reader/picture.h"
 #include "server/reader/reader_threads.h"
 #include "server/reader/scan_reader.h"
+#include "server/reader/spelling_dictionaries.h"
 #include "server/reader/text_phrases.h"
 
 #include <tesseract/baseapi.h>
@@ -159,6 +160,13 @@ constexpr Accents accentsOf[] = {
 // Shorter words are too often abbreviations or codes, which no dictionary holds.
 constexpr std::size_t shortestMendedWord = 4;
 
+// The language of a list read in whose accents a dictionary can tell: its first but
+// English, "por" of "por+eng".
+std::string_view accentedLanguage(std::string_view languages) {
+  std::string_view first = languages.substr(0, languages.find('+'));
+  return first == "eng" && languages.size() > 4 ? languages.substr(4, languages.find('+', 4) - 4) : first;
+}
+
 std::string withDictionaryAccent(tesseract::TessBaseAPI& engine, const std::string& word) {
   // The letters of the word alone: the punctuation read round it stays as it is.
   std::size_t first = 0, end = word.size();
@@ -169,7 +177,16 @@ std::string withDictionaryAccent(tesseract::TessBaseAPI& engine, const std::stri
   bool plain = letters.size() >= shortestMendedWord && std::all_of(letters.begin(), letters.end(), [](char c) {
                  return std::isalpha(static_cast<unsigned char>(c)) != 0;
                });
-  if (!plain || engine.IsValidWord(letters.c_str())) return word;
+  if (!plain) return word;
+  // A word both the engine's word lists and the language's spelling dictionary know,
+  // where it has one: the lists alone hold "Quimica" beside "Química", a dictionary alone
+  // the verb "practiqués" beside "pràctiques".
+  std::string languages = engine.GetInitLanguagesAsString();
+  std::string_view language = accentedLanguage(languages);
+  auto known = [&](const std::string& spelt) {
+    return engine.IsValidWord(spelt.c_str()) != 0 && spelledRight(spelt, language).value_or(true);
+  };
+  if (known(letters)) return word;
   // Mended only when a single accented letter makes the one word the language knows.
   std::optional<std::string> found;
   for (std::size_t at = 0; at < letters.size(); ++at) {
@@ -178,7 +195,7 @@ std::string withDictionaryAccent(tesseract::TessBaseAPI& engine, const std::stri
       for (std::string_view accented : accents.accented) {
         if (accented.empty()) continue;
         std::string variant = letters.substr(0, at) + std::string(accented) + letters.substr(at + 1);
-        if (!engine.IsValidWord(variant.c_str())) continue;
+        if (!known(variant)) continue;
         if (found) return word;
         found = std::move(variant);
       }

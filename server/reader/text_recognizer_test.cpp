@@ -157,6 +157,12 @@ TEST(TextRecognizer, AccentsTheEngineDroppedArePutBackFromTheDictionary) {
       {"Practiques", "cat+eng", "Pr\u00e0ctiques"},
       {"Mathematiques", "fra+eng", "Math\u00e9matiques"},
       {"Teorica", "por+eng", "Te\u00f3rica"},
+      // Words the engine's own word lists hold without their accent too.
+      {"Quimica", "por+eng", "Qu\u00edmica"},
+      {"Fisica,", "por+eng", "F\u00edsica,"},
+      {"Algebra", "spa+eng", "\u00c1lgebra"},
+      {"Economia", "spa+eng", "Econom\u00eda"},
+      {"Economie", "fra+eng", "\u00c9conomie"},
       // Words the dictionary holds as read, words of no language, codes and short
       // words stay as they are.
       {"Historia", "spa+eng", "Historia"},
