@@ -1,5 +1,6 @@
 #include "server/reader/clock_times.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -56,6 +57,13 @@ std::optional<std::pair<bool, std::size_t>> meridiem(std::string_view text, std:
   return std::pair{afternoon, next};
 }
 
+struct RangeWord {
+  std::size_t end;       // the offset after it
+  bool sign;             // a dash or tilde rather than a word
+  bool doubled = false;  // "=", a dash the blur doubled: it joins only times both marked
+};
+std::optional<RangeWord> rangeWord(std::string_view text, std::size_t at);
+
 // A time starting at `at` in folded text.
 std::optional<Scanned> scanTime(std::string_view text, std::size_t at) {
   if (!isDigit(text, at)) return std::nullopt;
@@ -75,7 +83,10 @@ std::optional<Scanned> scanTime(std::string_view text, std::size_t at) {
       if (hours < 1 || hours > 12) return std::nullopt;
       return Scanned{(hours % 12 + (mark->first ? 12 : 0)) * 60 + *minutes % 60, mark->second, true};
     }
-    if (isLetter(text, next) || (next < text.size() && (text[next] == '.' || text[next] == '/' || text[next] == ':')))
+    // A dot or colon after them ends a sentence or a label, "13000.", "15800:", unless
+    // digits follow it.
+    bool pointed = next < text.size() && (text[next] == '.' || text[next] == ':');
+    if (isLetter(text, next) || (next < text.size() && text[next] == '/') || (pointed && isDigit(text, next + 1)))
       return std::nullopt;
     // Of four, an hour under ten without its leading zero had its "h" read as a digit, "8800".
     bool hAsDigit = digits == 5 || (digits == 4 && *minutes < 10 * 60 && text[at] != '0');
@@ -95,6 +106,11 @@ std::optional<Scanned> scanTime(std::string_view text, std::size_t at) {
       (text[next] == ',' ||
        (text[next] == '-' && (quarter == "00" || quarter == "15" || quarter == "30" || quarter == "45"))) &&
       meridiem(text, skipSpaces(text, next + 3));
+  // So too a comma before the dash of a range, "14,00 - 15.00".
+  if (next + 3 < text.size() && text[next] == ',') {
+    std::optional<RangeWord> join = rangeWord(text, skipSpaces(text, next + 3));
+    if (join && isDigit(text, skipSpaces(text, join->end))) misreadColon = true;
+  }
   if ((text[next] == ':' || text[next] == '.' || misreadColon) && isDigit(text, next + 1) && isDigit(text, next + 2) &&
       !isDigit(text, next + 3)) {
     bool date = next + 3 < text.size() && (text[next + 3] == '.' || text[next + 3] == '/') && isDigit(text, next + 4);
@@ -135,15 +151,10 @@ std::optional<Scanned> scanTime(std::string_view text, std::size_t at) {
   return Scanned{(hours % 24) * 60 + minutes, next, marked};
 }
 
-constexpr std::string_view rangeWords[] = {"-",      "\u2013", "\u2014", "\u2212", "~",        "to",    "bis",  "a",
-                                           "\u00e0", "al",     "fins",   "ate",    "at\u00e9", "until", "till", "au"};
+constexpr std::string_view rangeWords[] = {"-",  "\u2013", "\u2014", "\u2212",   "~",     "to",   "bis", "a", "\u00e0",
+                                           "al", "fins",   "ate",    "at\u00e9", "until", "till", "au",  "="};
 
 bool isSign(std::string_view word) { return !std::isalpha(static_cast<unsigned char>(word[0])) && word != "\u00e0"; }
-
-struct RangeWord {
-  std::size_t end;  // the offset after it
-  bool sign;        // a dash or tilde rather than a word
-};
 
 // The range word at `at`, or none. A run of dashes is one: a photo's long dash can
 // be read as two, "-—", or in two pieces with a bar of the ruling between, "- - |".
@@ -158,9 +169,64 @@ std::optional<RangeWord> rangeWord(std::string_view text, std::size_t at) {
          next = skipSpaces(text, end)) {
       end = next + (isDash(text, next) ? 3 : 1);
     }
-    return RangeWord{end, true};
+    return RangeWord{end, true, word == "="};
   }
   return std::nullopt;
+}
+
+// The digit a letter of a photographed time stands for, where the engine is known to
+// confuse the two: "Bh00", "1Sh00", "9ho0", "t2h00"; 0 for any other character.
+char digitOfLetter(char letter) {
+  switch (letter) {
+    case 'b': return '8';
+    case 's': return '5';
+    case 'l':
+    case 'i':
+    case 't': return '1';
+    case 'o': return '0';
+    default: return 0;
+  }
+}
+
+bool isDigitOrLetter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+// `text` with the letters of its misread times as the digits they stand for, and which
+// characters were changed. A word is such a time only in the shape of one beyond doubt:
+// one or two hour characters, an "h" (or the "n" it blurs to), two minute characters,
+// at least two of them digits already; so "Bh00" and "9hoo" are times, "Shoo" no.
+std::pair<std::string, std::vector<bool>> withMisreadDigits(std::string_view text) {
+  std::string mended(text);
+  std::vector<bool> changed(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (!isDigitOrLetter(text[at]) || (at > 0 && isDigitOrLetter(text[at - 1]))) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < text.size() && isDigitOrLetter(text[end])) ++end;
+    std::string_view word = text.substr(at, end - at);
+    std::size_t mark = word.find_first_of("hn", 1);
+    auto digitLike = [&](std::size_t from, std::size_t to) {
+      for (std::size_t index = from; index < to; ++index) {
+        if (!std::isdigit(static_cast<unsigned char>(word[index])) && !digitOfLetter(word[index])) return false;
+      }
+      return true;
+    };
+    auto digits =
+        std::count_if(word.begin(), word.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    bool timeShaped = mark != std::string_view::npos && mark <= 2 && word.size() == mark + 3 && digits >= 2 &&
+                      digitLike(0, mark) && digitLike(mark + 1, word.size());
+    if (timeShaped) {
+      for (std::size_t index = 0; index < word.size(); ++index) {
+        if (index == mark || std::isdigit(static_cast<unsigned char>(word[index]))) continue;
+        mended[at + index] = digitOfLetter(word[index]);
+        changed[at + index] = true;
+      }
+    }
+    at = end;
+  }
+  return {std::move(mended), std::move(changed)};
 }
 
 }  // namespace
@@ -180,62 +246,102 @@ std::optional<int> timeOfDigits(std::string_view digits) {
   int minutes = number(digits.size() - 2, 2);
   if (digits.size() == 3) return clock(number(0, 1), minutes);
   if (digits.size() == 4 && number(0, 2) < 24) return clock(number(0, 2), minutes);
-  // The "h" between the hours and the minutes as a photo blurs it: 8, 0, 4, 6 or 9.
+  // The "h" between the hours and the minutes as a photo blurs it: 8, 0, 4, 6 or 9, and
+  // after two hour digits a 5, "13500", which after one is a year's "2530".
   char h = digits[digits.size() - 3];
-  if (std::string_view("04689").find(h) == std::string_view::npos) return std::nullopt;
+  if (std::string_view(digits.size() == 5 ? "045689" : "04689").find(h) == std::string_view::npos) return std::nullopt;
   return clock(number(0, digits.size() - 3), minutes);
 }
+
+namespace {
+
+bool onlySpaceBefore(std::string_view text, std::size_t at) {
+  return text.substr(0, at).find_first_not_of(' ') == std::string_view::npos;
+}
+
+// Only spaces and the dots, commas and colons a photo's specks leave after a line.
+bool onlyPunctuationAfter(std::string_view text, std::size_t at) {
+  return text.substr(std::min(at, text.size())).find_first_not_of(" .,:") == std::string_view::npos;
+}
+
+struct ScannedAt {
+  std::optional<FoundTime> time;  // none where no time starts
+  std::size_t next;               // where to look for the next one
+};
+
+// The time or range starting at `at` in lower-cased text.
+ScannedAt timeAt(std::string_view text, std::size_t at, TimeText kind) {
+  std::optional<Scanned> start = scanTime(text, at);
+  if (!start) return {std::nullopt, at + 1};
+  FoundTime time{.start = start->minutes, .end = std::nullopt, .position = at, .length = start->end - at};
+  std::size_t next = start->end;
+  std::size_t joinAt = skipSpaces(text, next);
+  // A tilde joins only when set close: between spaced times it is what is left of a
+  // wiped ruling, except in a text of times alone, where it is a dash a photo blurred
+  // between two times in order.
+  bool spacedTilde = joinAt < text.size() && text[joinAt] == '~' && (joinAt > next || text[joinAt + 1] == ' ');
+  bool lessSure = kind == TimeText::Running;
+  if (auto joined = spacedTilde && lessSure ? std::nullopt : rangeWord(text, joinAt)) {
+    std::optional<Scanned> end = scanTime(text, skipSpaces(text, joined->end));
+    // Four digits are a time only in a range joined by a dash with a time at its
+    // other end: "1000 - 1100", "09:00 - 1000", never "Room 1010".
+    // Three digits, "900 - 10h00", and five, "10h00 - 13800", only beside a time surely
+    // one, unless the text holds nothing but times: "10830 - 12830".
+    bool squeezedRange =
+        end && (start->squeezed || end->squeezed) && joined->sign && (start->marked || start->squeezed) &&
+        (end->marked || end->squeezed) && (!lessSure || !(start->threeDigits || start->hAsDigit) || end->marked) &&
+        (!lessSure || !(end->threeDigits || end->hAsDigit) || start->marked) && end->minutes > start->minutes;
+    // Both "h"s read as digits, "12400 — 14600", are a range too where the text holds
+    // nothing else: a card's or a list's line of times.
+    bool bothHAsDigits = end && start->hAsDigit && end->hAsDigit && joined->sign && end->minutes > start->minutes &&
+                         onlySpaceBefore(text, at) && onlyPunctuationAfter(text, end->end);
+    squeezedRange = squeezedRange || bothHAsDigits;
+    bool plainRange = end && !start->squeezed && !end->squeezed && (end->marked || start->marked) &&
+                      (!spacedTilde || end->minutes > start->minutes);
+    if (joined->doubled) {
+      squeezedRange = false;
+      plainRange = plainRange && start->marked && end->marked && end->minutes > start->minutes;
+    }
+    if (squeezedRange || plainRange) {
+      time.end = end->minutes;
+      next = end->end;
+      time.length = next - at;
+    }
+  }
+  if (start->squeezed && !time.end) return {std::nullopt, start->end};
+  if (!start->marked && !time.end) return {std::nullopt, next};
+  return {time, next};
+}
+
+}  // namespace
 
 std::vector<FoundTime> findTimes(std::string_view original, TimeText kind) {
   // Lower case for ASCII only, so that offsets stay those of the original text.
   std::string text(original);
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto [mended, changed] = withMisreadDigits(text);
   std::vector<FoundTime> found;
   std::size_t at = 0;
   while (at < text.size()) {
-    std::optional<Scanned> start = scanTime(text, at);
-    if (!start) {
-      ++at;
-      continue;
+    ScannedAt scanned = timeAt(mended, at, kind);
+    // A time read from letters is one only in a range that runs forward, or in a text
+    // of times alone; elsewhere the letters are read as they are.
+    if (scanned.time) {
+      const FoundTime& time = *scanned.time;
+      auto first = changed.begin() + std::ptrdiff_t(time.position);
+      bool fromLetters =
+          std::find(first, first + std::ptrdiff_t(time.length), true) != first + std::ptrdiff_t(time.length);
+      bool forward = time.end && *time.end > time.start;
+      if (fromLetters && !forward && kind == TimeText::Running) scanned = timeAt(text, at, kind);
     }
-    FoundTime time{.start = start->minutes, .end = std::nullopt, .position = at, .length = start->end - at};
-    std::size_t next = start->end;
-    std::size_t joinAt = skipSpaces(text, next);
-    // A tilde joins only when set close: between spaced times it is what is left of a
-    // wiped ruling, except in a text of times alone, where it is a dash a photo blurred
-    // between two times in order.
-    bool spacedTilde = joinAt < text.size() && text[joinAt] == '~' && (joinAt > next || text[joinAt + 1] == ' ');
-    bool lessSure = kind == TimeText::Running;
-    if (auto joined = spacedTilde && lessSure ? std::nullopt : rangeWord(text, joinAt)) {
-      std::optional<Scanned> end = scanTime(text, skipSpaces(text, joined->end));
-      // Four digits are a time only in a range joined by a dash with a time at its
-      // other end: "1000 - 1100", "09:00 - 1000", never "Room 1010".
-      // Three digits, "900 - 10h00", and five, "10h00 - 13800", only beside a time surely
-      // one, unless the text holds nothing but times: "10830 - 12830".
-      bool squeezedRange =
-          end && (start->squeezed || end->squeezed) && joined->sign && (start->marked || start->squeezed) &&
-          (end->marked || end->squeezed) && (!lessSure || !(start->threeDigits || start->hAsDigit) || end->marked) &&
-          (!lessSure || !(end->threeDigits || end->hAsDigit) || start->marked) && end->minutes > start->minutes;
-      bool plainRange = end && !start->squeezed && !end->squeezed && (end->marked || start->marked) &&
-                        (!spacedTilde || end->minutes > start->minutes);
-      if (squeezedRange || plainRange) {
-        time.end = end->minutes;
-        next = end->end;
-        time.length = next - at;
-      }
-    }
-    if (start->squeezed && !time.end) {
-      at = start->end;
-      continue;
-    }
-    if (start->marked || time.end) found.push_back(time);
-    at = next;
+    if (scanned.time) found.push_back(*scanned.time);
+    at = scanned.next;
   }
   return found;
 }
 
 std::optional<int> parseClockTime(std::string_view text) {
-  std::vector<FoundTime> found = findTimes(text);
+  std::vector<FoundTime> found = findTimes(text, TimeText::TimesOnly);
   std::size_t first = text.find_first_not_of(' ');
   std::size_t last = text.find_last_not_of(' ');
   if (found.size() != 1 || found[0].end || first == std::string::npos) return std::nullopt;

@@ -276,7 +276,7 @@ TEST(ClockTimes, DigitsThatLostTheirMark) {
     std::optional<int> start, end;  // in a text of times alone; none found in a running one
   };
   const Range ranges[] = {
-      {"10830 - 12830", 630, 750},
+      {"Mo 10830 - 12830", 630, 750},
       {"900 - 1100", 540, 660},
       {"09:00 ~ 10:00", 540, 600},
       {"2027 10830 - 12830", 630, 750},
@@ -292,6 +292,48 @@ TEST(ClockTimes, DigitsThatLostTheirMark) {
   // Out of order, a spaced tilde joins nothing even there: the times stay two.
   EXPECT_EQ(findTimes("10:00 ~ 8:30", TimeText::TimesOnly).size(), 2u);
   EXPECT_TRUE(findTimes("12830 - 10830", TimeText::TimesOnly).empty());
+}
+
+// The letters and signs a photo's blur gives a time's digits and dash, read back only
+// where the rest of the text makes it a time beyond doubt.
+TEST(ClockTimes, APhotosMisreadTimesInTheShapeOfOne) {
+  struct Case {
+    const char* text;
+    std::optional<int> start, end;  // none: no time found
+  };
+  const Case cases[] = {
+      {"Bh00 - 9h30 Mathematik", 480, 570},
+      {"1Sh00 - 17h00", 900, 1020},
+      {"9ho0 - 10h00", 540, 600},
+      {"t2h00 - 13h00", 720, 780},
+      {"14,00 - 15.00", 840, 900},
+      {"8:00 AM = 11:00 AM", 480, 660},
+      {"10N00 - 13000. Anglais", 600, 780},
+      // A card's line of times alone, both its "h"s read as digits.
+      {"12400 \u2014 14600", 720, 840},
+      {"11600 - 12400.", 660, 720},
+      // Letters are digits only in a range running forward; "=" joins marked times only.
+      {"Bh00 Raum 2", std::nullopt, std::nullopt},
+      {"9h00 - Bh00", 540, std::nullopt},
+      {"Shoo - Boo", std::nullopt, std::nullopt},
+      {"8 = 9", std::nullopt, std::nullopt},
+      {"12400 - 13600 Economia", std::nullopt, std::nullopt},
+  };
+  for (const Case& item : cases) {
+    std::vector<FoundTime> found = findTimes(item.text);
+    if (!item.start) {
+      EXPECT_TRUE(found.empty()) << item.text;
+      continue;
+    }
+    ASSERT_FALSE(found.empty()) << item.text;
+    EXPECT_EQ(found[0].start, item.start) << item.text;
+    EXPECT_EQ(found[0].end, item.end) << item.text;
+  }
+  // A label that is nothing but the time, "Bh00" over a grid's column, is that time.
+  EXPECT_EQ(parseClockTime("Bh00"), 480);
+  EXPECT_EQ(parseClockTime("1Sn00"), 900);
+  EXPECT_EQ(parseClockTime("Shoo"), std::nullopt);
+  EXPECT_EQ(timeOfDigits("13500"), 780);
 }
 
 TEST(WrittenDates, NumericAndWrittenForms) {

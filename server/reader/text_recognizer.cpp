@@ -5,6 +5,7 @@
 #include "server/reader/picture.h"
 #include "server/reader/reader_threads.h"
 #include "server/reader/scan_reader.h"
+#include "server/reader/spelling_dictionaries.h"
 #include "server/reader/text_phrases.h"
 
 #include <tesseract/baseapi.h>
@@ -156,10 +157,23 @@ constexpr Accents accentsOf[] = {
     {'O', {"\u00d3", "\u00d6"}},
     {'U', {"\u00da", "\u00dc"}},
 };
+// Letters a photo's blur runs into others: the bowl of an "a" closed into an "o", an
+// "o" read as "a", "m" parted into "rn" ("Roorn", "Holl", "Databoses").
+struct BlurredLetters {
+  std::string_view read, printed;
+};
+constexpr BlurredLetters blurredLettersOf[] = {{"o", "a"}, {"a", "o"}, {"rn", "m"}};
 // Shorter words are too often abbreviations or codes, which no dictionary holds.
 constexpr std::size_t shortestMendedWord = 4;
 
-std::string withDictionaryAccent(tesseract::TessBaseAPI& engine, const std::string& word) {
+// The language of a list read in whose accents a dictionary can tell: its first but
+// English, "por" of "por+eng".
+std::string_view accentedLanguage(std::string_view languages) {
+  std::string_view first = languages.substr(0, languages.find('+'));
+  return first == "eng" && languages.size() > 4 ? languages.substr(4, languages.find('+', 4) - 4) : first;
+}
+
+std::string withDictionarySpelling(tesseract::TessBaseAPI& engine, const std::string& word) {
   // The letters of the word alone: the punctuation read round it stays as it is.
   std::size_t first = 0, end = word.size();
   auto punctuation = [](char c) { return std::ispunct(static_cast<unsigned char>(c)) != 0; };
@@ -169,19 +183,37 @@ std::string withDictionaryAccent(tesseract::TessBaseAPI& engine, const std::stri
   bool plain = letters.size() >= shortestMendedWord && std::all_of(letters.begin(), letters.end(), [](char c) {
                  return std::isalpha(static_cast<unsigned char>(c)) != 0;
                });
-  if (!plain || engine.IsValidWord(letters.c_str())) return word;
-  // Mended only when a single accented letter makes the one word the language knows.
+  if (!plain) return word;
+  // A word both the engine's word lists and the language's spelling dictionary know,
+  // where it has one: the lists alone hold "Quimica" beside "Química", a dictionary alone
+  // the verb "practiqués" beside "pràctiques".
+  std::string languages = engine.GetInitLanguagesAsString();
+  std::string_view language = accentedLanguage(languages);
+  auto known = [&](const std::string& spelt) {
+    return engine.IsValidWord(spelt.c_str()) != 0 && spelledRight(spelt, language).value_or(true);
+  };
+  if (known(letters)) return word;
+  // Mended only when a single accented letter, or a single letter the blur runs into
+  // another, makes the one word the language knows.
   std::optional<std::string> found;
+  auto consider = [&](std::size_t at, std::size_t length, std::string_view instead) {
+    std::string variant = letters.substr(0, at) + std::string(instead) + letters.substr(at + length);
+    if (!known(variant)) return true;
+    if (found) return false;
+    found = std::move(variant);
+    return true;
+  };
   for (std::size_t at = 0; at < letters.size(); ++at) {
     for (const Accents& accents : accentsOf) {
       if (accents.plain != letters[at]) continue;
       for (std::string_view accented : accents.accented) {
-        if (accented.empty()) continue;
-        std::string variant = letters.substr(0, at) + std::string(accented) + letters.substr(at + 1);
-        if (!engine.IsValidWord(variant.c_str())) continue;
-        if (found) return word;
-        found = std::move(variant);
+        if (!accented.empty() && !consider(at, 1, accented)) return word;
       }
+    }
+    for (const BlurredLetters& blurred : blurredLettersOf) {
+      if (letters.compare(at, blurred.read.size(), blurred.read) == 0 &&
+          !consider(at, blurred.read.size(), blurred.printed))
+        return word;
     }
   }
   if (!found) return word;
@@ -200,7 +232,7 @@ void collectWords(tesseract::TessBaseAPI& engine, std::vector<Word>& words) {
     std::string joined;
     for (const Word& letter : letters) joined += letter.text;
     if (joined == word->text) word->text = spacedText(letters);
-    word->text = withDictionaryAccent(engine, word->text);
+    word->text = withDictionarySpelling(engine, word->text);
     words.push_back(std::move(*word));
     word.reset();
     letters.clear();
@@ -361,8 +393,8 @@ cv::Mat darkOnLight(const cv::Mat& piece) {
 
 }  // namespace
 
-std::string withDictionaryAccent(const std::string& word, const std::string& languages) {
-  return withDictionaryAccent(*lendEngine(languages), word);
+std::string withDictionarySpelling(const std::string& word, const std::string& languages) {
+  return withDictionarySpelling(*lendEngine(languages), word);
 }
 
 std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,

@@ -97,11 +97,11 @@ private:
 // whole.
 std::string spacedText(const std::vector<Word>& letters);
 
-// `word` with the accent the engine dropped from one of its letters put back, when
-// the dictionary of `languages` (the first of them) holds no word as read but one
-// word with that letter accented: "Programacio" in "cat+eng" is "Programació". Any
-// other word stays as it is.
-std::string withDictionaryAccent(const std::string& word, const std::string& languages);
+// `word` with the accent the engine dropped from one of its letters put back, or one
+// letter the blur ran into another mended, when the dictionaries of `languages` (the
+// first of them) hold no word as read but one word so changed: "Programacio" in
+// "cat+eng" is "Programació", "Roorn" in "eng" "Room". Any other word stays as it is.
+std::string withDictionarySpelling(const std::string& word, const std::string& languages);
 
 // The quarter turn (0, 90, 180 or 270 degrees clockwise) the text of `ink` (8-bit,
 // ink dark on white) lies turned by, so that turning it back as far sets it upright,

@@ -144,7 +144,7 @@ TEST(TextRecognizer, ARangeWhoseFaintDashSplitItIsReadWhole) {
   }
 }
 
-TEST(TextRecognizer, AccentsTheEngineDroppedArePutBackFromTheDictionary) {
+TEST(TextRecognizer, AccentsAndBlurredLettersAreMendedFromTheDictionaries) {
   struct Case {
     const char* read;
     const char* languages;
@@ -157,6 +157,16 @@ TEST(TextRecognizer, AccentsTheEngineDroppedArePutBackFromTheDictionary) {
       {"Practiques", "cat+eng", "Pr\u00e0ctiques"},
       {"Mathematiques", "fra+eng", "Math\u00e9matiques"},
       {"Teorica", "por+eng", "Te\u00f3rica"},
+      // Words the engine's own word lists hold without their accent too.
+      {"Quimica", "por+eng", "Qu\u00edmica"},
+      {"Fisica,", "por+eng", "F\u00edsica,"},
+      {"Algebra", "spa+eng", "\u00c1lgebra"},
+      {"Economia", "spa+eng", "Econom\u00eda"},
+      {"Economie", "fra+eng", "\u00c9conomie"},
+      // Letters a photo's blur ran into others: an "a" closed to an "o", "m" parted.
+      {"Roorn", "eng", "Room"},
+      {"Databoses", "eng", "Databases"},
+      {"Comptobilitat", "cat+eng", "Comptabilitat"},
       // Words the dictionary holds as read, words of no language, codes and short
       // words stay as they are.
       {"Historia", "spa+eng", "Historia"},
@@ -167,7 +177,7 @@ TEST(TextRecognizer, AccentsTheEngineDroppedArePutBackFromTheDictionary) {
       {"Ubg", "deu+eng", "Ubg"},
   };
   for (const Case& item : cases) {
-    EXPECT_EQ(withDictionaryAccent(item.read, item.languages), item.mended) << item.read << " in " << item.languages;
+    EXPECT_EQ(withDictionarySpelling(item.read, item.languages), item.mended) << item.read << " in " << item.languages;
   }
 }
 
