@@ -37,17 +37,19 @@
 // Students, sessions, friendships, meetups and classes are written straight
 // into the database beforehand, so that set-up is not what is measured.
 
+#include "platform/http/endpoint.h"
+#include "platform/http/http_client.h"
+#include "platform/http/transport_stream.h"
+#include "platform/websocket/websocket_stream.h"
 #include "server/gateway/testing/backend_fixture.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/websocket.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/system/system_error.hpp>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -72,7 +74,10 @@ namespace {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
-namespace http = beast::http;
+using quorvel::HttpRequest;
+using quorvel::HttpResponse;
+using quorvel::TransportStream;
+using quorvel::WebSocketStream;
 using quorvel::server::testing::Backend;
 using Clock = std::chrono::steady_clock;
 
@@ -159,8 +164,6 @@ nlohmann::json joinFrame(const std::string& topic, const std::string& table, con
           {"payload", {{"config", {{"postgres_changes", {binding}}}}, {"access_token", token}}}};
 }
 
-using WebSocket = beast::websocket::stream<beast::tcp_stream>;
-
 // The channels a student joins: the chat channel names the student's meetups,
 // as the app's does; no meetup, no channel.
 std::vector<std::tuple<std::string, std::string, std::string>> channelsOf(const Student& student) {
@@ -223,22 +226,26 @@ private:
   }
 
   // A socket with the student's channels joined (the replies come to listen).
-  asio::awaitable<std::unique_ptr<WebSocket>> openSocket(size_t index) {
+  asio::awaitable<std::unique_ptr<WebSocketStream>> openSocket(size_t index) {
     const Student& self = students[index];
-    auto socket = std::make_unique<WebSocket>(context);
+    auto socket = std::make_unique<WebSocketStream>(context.get_executor());
     const asio::ip::tcp::endpoint gateway(asio::ip::make_address("127.0.0.1"), self.port);
-    co_await beast::get_lowest_layer(*socket).async_connect(gateway, asio::use_awaitable);
-    co_await socket->async_handshake(
-        "127.0.0.1", "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=1.0.0", asio::use_awaitable);
+    co_await socket->transport().tcp().async_connect(gateway, asio::use_awaitable);
+    boost::system::error_code error;
+    co_await socket->handshake("127.0.0.1", "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=1.0.0",
+                               {}, error);
     int ref = 0;
-    for (const auto& [topic, table, filter] : channelsOf(self))
-      co_await socket->async_write(asio::buffer(joinFrame(topic, table, filter, self.token, ++ref).dump()),
-                                   asio::use_awaitable);
+    for (const auto& [topic, table, filter] : channelsOf(self)) {
+      if (error) throw boost::system::system_error(error);
+      const std::string frame = joinFrame(topic, table, filter, self.token, ++ref).dump();
+      co_await socket->writeText(asio::buffer(frame), error);
+    }
+    if (error) throw boost::system::system_error(error);
     co_return socket;
   }
 
   asio::awaitable<void> student(size_t index) {
-    beast::tcp_stream stream(context);
+    TransportStream stream(context.get_executor());
     try {
       sockets[index] = co_await openSocket(index);
     } catch (const std::exception& failure) {
@@ -260,9 +267,8 @@ private:
     }
     figures.channelEvents[index].emplace_back(Clock::now(), "socket closed by the bench at the end");
     closedByTheBench[index] = true;
-    beast::error_code ignored;
-    beast::get_lowest_layer(*sockets[index]).socket().close(ignored);
-    stream.socket().close(ignored);
+    sockets[index]->transport().close();
+    stream.close();
     asio::steady_timer unwind(context, std::chrono::milliseconds(100));
     co_await unwind.async_wait(asio::use_awaitable);
   }
@@ -279,16 +285,16 @@ private:
     const auto channels = channelsOf(self);
     if (ref < 1 || ref > static_cast<int>(channels.size()) || !sockets[index]) co_return;
     const auto& [topic, table, filter] = channels[static_cast<size_t>(ref - 1)];
-    beast::error_code ignored;
-    co_await sockets[index]->async_write(asio::buffer(joinFrame(topic, table, filter, self.token, ref).dump()),
-                                         asio::redirect_error(asio::use_awaitable, ignored));
+    const std::string frame = joinFrame(topic, table, filter, self.token, ref).dump();
+    boost::system::error_code ignored;
+    co_await sockets[index]->writeText(asio::buffer(frame), ignored);
   }
 
   asio::awaitable<void> listen(size_t index) {
     beast::flat_buffer buffer;
     while (true) {
-      beast::error_code error;
-      co_await sockets[index]->async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
+      boost::system::error_code error;
+      co_await sockets[index]->read(buffer, error);
       if (error) {
         // Closed under the student while the run goes on: open it again, as the app does. One the
         // student closed itself (it stopped early, its request unanswered) stays closed.
@@ -348,7 +354,7 @@ private:
     }
   }
 
-  asio::awaitable<void> act(size_t index, beast::tcp_stream& stream) {
+  asio::awaitable<void> act(size_t index, TransportStream& stream) {
     const Student& self = students[index];
     std::mt19937 random(static_cast<unsigned>(index));
     std::uniform_int_distribution<int> think(500, 2500), choice(0, 99);
@@ -364,19 +370,19 @@ private:
     // connection opened at the start would sit idle past the gateway's header time-out
     // while the joins of thousands are answered.
     try {
-      co_await stream.async_connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), self.port),
-                                    asio::use_awaitable);
+      co_await stream.tcp().async_connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), self.port),
+                                          asio::use_awaitable);
     } catch (const std::exception& failure) {
       failed("connect", failure.what());
       co_return;
     }
-    beast::flat_buffer buffer;
+    const std::string gateway = "http://127.0.0.1:" + std::to_string(self.port);
     int requestsSent = 0;
     while (Clock::now() < end) {
       timer.expires_after(std::chrono::milliseconds(think(random)));
       co_await timer.async_wait(asio::use_awaitable);
       if (Clock::now() >= end) break;
-      http::request<http::string_body> request;
+      HttpRequest request;
       Owed owed;
       const int pick = choice(random);
       const auto start = Clock::now();
@@ -384,41 +390,39 @@ private:
       const bool write = pick < writePercent, chat = !write && pick < writePercent + chatPercent;
       const std::string& classId = self.classes[static_cast<size_t>(pick) % self.classes.size()];
       if (!write && !chat) {
-        request = {http::verb::get, "/rest/v1/classes?select=*&order=day.asc,start_time.asc", 11};
+        request = {.method = "GET", .url = gateway + "/rest/v1/classes?select=*&order=day.asc,start_time.asc"};
       } else if (write) {
-        request = {http::verb::patch, "/rest/v1/classes?id=eq." + classId, 11};
-        request.body() = nlohmann::json{{"notes", marker}}.dump();
+        request = {.method = "PATCH",
+                   .url = gateway + "/rest/v1/classes?id=eq." + classId,
+                   .body = nlohmann::json{{"notes", marker}}.dump()};
         // The writer's own schedule channel, when it is joined.
         owed = {start, "classes", {}};
         if (joinedTopics[index].contains("realtime:schedule")) owed.recipients.push_back(firstIndex + index);
       } else {
-        request = {http::verb::post, "/rest/v1/rpc/send_meetup_message", 11};
-        request.body() = nlohmann::json{{"p_meetup", self.meetup}, {"p_body", marker}}.dump();
+        request = {.method = "POST",
+                   .url = gateway + "/rest/v1/rpc/send_meetup_message",
+                   .body = nlohmann::json{{"p_meetup", self.meetup}, {"p_body", marker}}.dump()};
         // Every member of the meetup whose chat channel is joined, the sender too: a member whose
         // join is not answered yet, or was refused while the database was away, is not subscribed.
         owed = {start, "meetup_messages", {}};
         for (size_t member = index / 5 * 5; member < index / 5 * 5 + 5; ++member)
           if (joinedTopics[member].contains("realtime:chat")) owed.recipients.push_back(firstIndex + member);
       }
-      request.set(http::field::host, "127.0.0.1");
-      request.set("apikey", Backend::publishableKey());
-      request.set(http::field::authorization, "Bearer " + self.token);
-      request.set(http::field::content_type, "application/json");
-      request.keep_alive(true);
-      request.prepare_payload();
-      http::response<http::string_body> response;
+      request.headers = {{"apikey", Backend::publishableKey()},
+                         {"Authorization", "Bearer " + self.token},
+                         {"Content-Type", "application/json"}};
+      HttpResponse response;
       ++requestsSent;
       try {
-        co_await http::async_write(stream, request, asio::use_awaitable);
-        co_await http::async_read(stream, buffer, response, asio::use_awaitable);
+        co_await quorvel::writeRequest(stream, quorvel::parseEndpoint(request.url, "http", "https"), request);
+        response = co_await quorvel::readResponse(stream, request.maximumResponseBytes);
       } catch (const std::exception& failure) {
         // The connection went without an answer: the write may or may not have been stored.
         failed("request", failure.what());
         ++figures.unanswered;
         if (figures.unansweredRequests.size() < 12) {
           char line[160];
-          std::snprintf(line, sizeof line,
-                        "  %s by student %zu at %+.2f s, its request %d: ", request.method_string().data(),
+          std::snprintf(line, sizeof line, "  %s by student %zu at %+.2f s, its request %d: ", request.method.c_str(),
                         firstIndex + index, secondsBetween(warmUpEnd, start), requestsSent);
           // Without where in Beast the error was raised.
           const std::string what = failure.what();
@@ -429,7 +433,7 @@ private:
         co_return;
       }
       figures.requests.push_back(millisecondsSince(start));
-      if (response.result_int() < 300) {
+      if (response.status < 300) {
         if (write || chat) {
           figures.expectedDeliveries += static_cast<long>(owed.recipients.size());
           for (size_t recipient : owed.recipients)
@@ -438,11 +442,11 @@ private:
         }
         if (write) figures.classWrites[classId] = {marker, {}};
         else if (chat) figures.acknowledgedMessages.push_back(marker);
-      } else if (response.result_int() == 503 && restart.at.count() > 0) {
+      } else if (response.status == 503 && restart.at.count() > 0) {
         ++figures.unavailable;
         if (write) figures.classWrites[classId].uncertain.push_back(marker);
       } else {
-        failed(std::string(request.method_string()) + " " + std::to_string(response.result_int()), response.body());
+        failed(request.method + " " + std::to_string(response.status), response.body);
       }
     }
   }
@@ -454,7 +458,7 @@ private:
   Clock::time_point warmUpEnd, end;
   int writePercent, chatPercent;
   Restart restart;
-  std::vector<std::unique_ptr<WebSocket>> sockets;
+  std::vector<std::unique_ptr<WebSocketStream>> sockets;
   std::vector<bool> closedByTheBench;
   std::vector<size_t> joinsAnsweredOf;
   // The topics each student has joined now.

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
-#include <boost/beast/core.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 
 #include "platform/http/endpoint.h"
@@ -38,6 +41,10 @@ namespace {
 // system calls few on fast ones.
 constexpr std::size_t uploadChunkBytes = 64 * 1024;
 
+bool carriesBody(const HttpRequest& request) {
+  return !request.body.empty() || request.method == "POST" || request.method == "PUT" || request.method == "PATCH";
+}
+
 // One request's connection. The deadline holds it weakly and closes it when time runs
 // out, which ends whatever operation is pending.
 struct Exchange {
@@ -53,9 +60,17 @@ struct Exchange {
   bool timedOut = false;
 };
 
-bool carriesBody(const HttpRequest& request) {
-  return !request.body.empty() || request.method == "POST" || request.method == "PUT" || request.method == "PATCH";
+Awaitable<HttpResponse> exchangeOver(Exchange& exchange, const Endpoint& endpoint, const HttpRequest& request,
+                                     const UploadProgress& onProgress, ssl::context* tlsContext) {
+  auto addresses = co_await exchange.resolver.async_resolve(endpoint.host, endpoint.port,
+                                                            tcp::resolver::numeric_service, use_awaitable);
+  co_await exchange.stream.tcp().async_connect(addresses, use_awaitable);
+  if (endpoint.secure) co_await exchange.stream.startTls(*tlsContext, endpoint.host);
+  co_await writeRequest(exchange.stream, endpoint, request, onProgress);
+  co_return co_await readResponse(exchange.stream, request.maximumResponseBytes);
 }
+
+}  // namespace
 
 // The header goes out as bytes, then the body in chunks as they stand: the header sets the length
 // of any body. Beast's own writes compile a socket operation for each shape of buffers a message
@@ -89,6 +104,7 @@ Awaitable<HttpResponse> readResponse(TransportStream& stream, std::size_t maximu
   http::response_parser<http::string_body> parser;
   parser.body_limit(maximumBytes);
   co_await http::async_read(stream, buffer, parser, use_awaitable);
+  if (buffer.size() > 0) stream.readFirst(beast::buffers_to_string(buffer.data()));
   auto& message = parser.get();
   HttpResponse response;
   response.status = static_cast<int>(message.result_int());
@@ -97,18 +113,6 @@ Awaitable<HttpResponse> readResponse(TransportStream& stream, std::size_t maximu
   response.body = std::move(message.body());
   co_return response;
 }
-
-Awaitable<HttpResponse> exchangeOver(Exchange& exchange, const Endpoint& endpoint, const HttpRequest& request,
-                                     const UploadProgress& onProgress, ssl::context* tlsContext) {
-  auto addresses = co_await exchange.resolver.async_resolve(endpoint.host, endpoint.port,
-                                                            tcp::resolver::numeric_service, use_awaitable);
-  co_await exchange.stream.tcp().async_connect(addresses, use_awaitable);
-  if (endpoint.secure) co_await exchange.stream.startTls(*tlsContext, endpoint.host);
-  co_await writeRequest(exchange.stream, endpoint, request, onProgress);
-  co_return co_await readResponse(exchange.stream, request.maximumResponseBytes);
-}
-
-}  // namespace
 
 HttpClient::HttpClient() = default;
 HttpClient::~HttpClient() = default;

@@ -14,17 +14,24 @@
 //
 // Failures without a complete reply throw `TransportError`; cancelling the task throws
 // one of kind `cancelled`. Every status, 4xx and 5xx included, is a reply.
+//
+// Its request and reply code also serves a caller that sends many requests over one
+// kept-alive connection (`writeRequest`, `readResponse`).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+#include "platform/http/endpoint.h"
 #include "platform/http/http_request.h"
 #include "platform/http/http_response.h"
 #include "platform/http/transport_error.h"
 #include "platform/runtime/awaitable.h"
 
 namespace quorvel {
+
+class TransportStream;
 
 using UploadProgress = std::function<void(std::uint64_t bytesSent, std::uint64_t bytesExpected)>;
 
@@ -44,5 +51,18 @@ private:
   struct TlsContext;
   std::unique_ptr<TlsContext> tls;
 };
+
+// The request's method, headers and body over a connection open to the `endpoint` parsed from
+// its URL, which names the target and the Host header; `onProgress` as `send` calls it. With
+// `readResponse`, for a caller that keeps the connection: neither keeps the request's time
+// limit (closing the stream ends them), and failures throw `boost::system::system_error`, a
+// reply larger than `maximumBytes` one of `boost::beast::http::error::body_limit`.
+//
+//   co_await writeRequest(stream, parseEndpoint(request.url, "http", "https"), request);
+//   HttpResponse reply = co_await readResponse(stream, request.maximumResponseBytes);
+Awaitable<void> writeRequest(TransportStream& stream, const Endpoint& endpoint, const HttpRequest& request,
+                             const UploadProgress& onProgress = {});
+// One whole reply. Bytes read past its end stay on the stream for the next.
+Awaitable<HttpResponse> readResponse(TransportStream& stream, std::size_t maximumBytes);
 
 }  // namespace quorvel

@@ -2,33 +2,36 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <future>
 #include <mutex>
 #include <sstream>
 #include <thread>
 
-#include <boost/asio/connect.hpp>
+#include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/url/parse.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/use_future.hpp>
 
 #include "platform/appkit/application.h"
 #include "platform/appkit/run_loop.h"
 #include "platform/bundle/bundle.h"
 #include "platform/foundation/json.h"
+#include "platform/http/endpoint.h"
+#include "platform/http/http_client.h"
+#include "platform/http/transport_error.h"
+#include "platform/http/transport_stream.h"
 
 namespace quorvel {
 
 namespace {
 
-namespace beast = boost::beast;
-namespace http = boost::beast::http;
-using tcp = boost::asio::ip::tcp;
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
 
 constexpr auto feedTimeout = std::chrono::seconds(10);
 // A feed is a few lines; anything longer is not one.
-constexpr std::uint64_t feedBodyLimit = 64 * 1024;
+constexpr std::size_t feedBodyLimit = 64 * 1024;
 
 std::vector<long> versionParts(const std::string& version) {
   std::vector<long> parts;
@@ -38,28 +41,37 @@ std::vector<long> versionParts(const std::string& version) {
   return parts;
 }
 
+// The request and its reply through the HTTP code the app's client uses, on a stream whose
+// time limit ends whichever of them is under way.
+Awaitable<HttpResponse> exchange(TransportStream& stream, Endpoint endpoint, HttpRequest request) {
+  tcp::resolver resolver(stream.get_executor());
+  co_await stream.tcp().async_connect(
+      co_await resolver.async_resolve(endpoint.host, endpoint.port, tcp::resolver::numeric_service,
+                                      asio::use_awaitable),
+      asio::use_awaitable);
+  co_await writeRequest(stream, endpoint, request);
+  co_return co_await readResponse(stream, request.maximumResponseBytes);
+}
+
 // The feed at `address`, read on the calling thread.
 UpdateFeedReply fetchFeed(const std::string& address) {
-  const auto parsed = boost::urls::parse_uri(address);
-  if (!parsed || parsed->scheme() != "http" || parsed->host().empty())
-    return {.problem = "the update feed is not an http:// address"};
+  Endpoint endpoint;
   try {
-    boost::asio::io_context context;
-    tcp::resolver resolver(context);
-    beast::tcp_stream stream(context);
-    stream.expires_after(feedTimeout);
-    const std::string port = parsed->has_port() ? std::string(parsed->port()) : "80";
-    stream.connect(resolver.resolve(std::string(parsed->host()), port));
-    const std::string target = parsed->encoded_target().empty() ? "/" : std::string(parsed->encoded_target());
-    http::request<http::empty_body> request{http::verb::get, target, 11};
-    request.set(http::field::host, std::string(parsed->encoded_host_and_port()));
-    request.set(http::field::user_agent, "Quorvel/" + Bundle::version());
-    http::write(stream, request);
-    beast::flat_buffer buffer;
-    http::response_parser<http::string_body> reply;
-    reply.body_limit(feedBodyLimit);
-    http::read(stream, buffer, reply);
-    return parseUpdateFeed(static_cast<int>(reply.get().result_int()), reply.get().body());
+    endpoint = parseEndpoint(address, "http", "https");
+  } catch (const TransportError&) {
+  }
+  if (endpoint.host.empty() || endpoint.secure) return {.problem = "the update feed is not an http:// address"};
+  try {
+    asio::io_context context;
+    TransportStream stream(context.get_executor());
+    stream.tcp().expires_after(feedTimeout);
+    const HttpRequest request{.url = address,
+                              .headers = {{"User-Agent", "Quorvel/" + Bundle::version()}},
+                              .maximumResponseBytes = feedBodyLimit};
+    std::future<HttpResponse> reply = asio::co_spawn(context, exchange(stream, endpoint, request), asio::use_future);
+    context.run();
+    const HttpResponse response = reply.get();
+    return parseUpdateFeed(response.status, response.body);
   } catch (const std::exception& error) {
     return {.problem = std::string("the update feed could not be reached: ") + error.what()};
   }

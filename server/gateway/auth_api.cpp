@@ -5,7 +5,7 @@
 #include "server/gateway/pg_error.h"
 
 #include <array>
-#include <regex>
+#include <string_view>
 
 namespace quorvel::server {
 
@@ -32,9 +32,16 @@ std::string lowerCase(std::string text) {
 
 }  // namespace
 
+// Checked by hand rather than with std::regex, whose matcher was half the code this file
+// compiled to.
 bool validEmail(const std::string& email) {
-  static const std::regex pattern(R"([^@\s]+@[^@\s]+\.[^@\s]+)");
-  return email.size() <= 254 && std::regex_match(email, pattern);
+  if (email.size() > 254 || email.find_first_of(" \t\n\v\f\r") != std::string::npos) return false;
+  const std::size_t at = email.find('@');
+  if (at == 0 || at == std::string::npos || email.find('@', at + 1) != std::string::npos) return false;
+  // A dot in the domain with something before and after it.
+  const std::string_view domain = std::string_view(email).substr(at + 1);
+  const std::size_t dot = domain.find('.', 1);
+  return dot != std::string_view::npos && dot + 1 < domain.size();
 }
 
 bool temporaryEmailDomain(const std::string& email) {
