@@ -21,12 +21,11 @@ std::string contentsOf(const PickedFile& picked) { return container::readFile(pi
 struct ImporterScreen {
   Observed<bool> shown{false};
   std::vector<FileImportResult> answers;
-  bool multiple = false;
 
   View body() {
     return Button("Choose", [this] { shown.set(true); })
         .fileImporter(Binding<bool>([this] { return shown.get(); }, [this](bool value) { shown.set(value); }),
-                      {FileType::image}, multiple,
+                      {FileType::image}, FileSelection::single,
                       [this](const FileImportResult& result) { answers.push_back(result); });
   }
 };
@@ -97,7 +96,7 @@ TEST(FileImporterNames, ANameThatIsNotPlainIsStoredAsFile) {
   std::vector<PickedFile> picked;
   ViewTester tester([&](ViewContext&) {
     return Text("x").fileImporter(Binding<bool>([&] { return shown.get(); }, [&](bool value) { shown.set(value); }),
-                                  {FileType::any}, true,
+                                  {FileType::any}, FileSelection::multiple,
                                   [&](const FileImportResult& result) { picked = result.files; });
   });
   tester.chooseFiles(

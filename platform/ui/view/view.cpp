@@ -624,11 +624,11 @@ View& View::popover(Binding<bool> isPresented, std::function<View()> content) {
   return attachPresentation(*this, boxFor(decoration), AttachedRole::popover, std::move(payload));
 }
 
-View& View::fileImporter(Binding<bool> isPresented, std::vector<FileType> allowedTypes, bool allowsMultipleSelection,
+View& View::fileImporter(Binding<bool> isPresented, std::vector<FileType> allowedTypes, FileSelection selection,
                          std::function<void(const FileImportResult&)> onCompletion) {
   auto payload = makeViewValue<PresentationPayload>(std::move(isPresented));
   payload->allowedTypes = std::move(allowedTypes);
-  payload->allowsMultipleSelection = allowsMultipleSelection;
+  payload->allowsMultipleSelection = selection == FileSelection::multiple;
   payload->onImport = std::move(onCompletion);
   return attachPresentation(*this, mutableNode(), AttachedRole::fileImporter, std::move(payload));
 }

@@ -144,6 +144,8 @@ struct MagnifyValue {
 
 // The kinds of file a file importer offers or a drop destination takes.
 enum class FileType : std::uint8_t { image, pdf, any };
+// How many files the file dialog lets the user choose.
+enum class FileSelection : std::uint8_t { single, multiple };
 
 // A file the person chose, dropped or photographed: a private temporary copy that
 // stays until the process ends.
@@ -385,7 +387,7 @@ public:
   View& fullScreenCover(Binding<bool> isPresented, std::function<View()> content);
   View& popover(Binding<bool> isPresented, std::function<View()> content);
   // The system's file dialog; choosing closes it and answers `onCompletion`, cancelling only closes it.
-  View& fileImporter(Binding<bool> isPresented, std::vector<FileType> allowedTypes, bool allowsMultipleSelection,
+  View& fileImporter(Binding<bool> isPresented, std::vector<FileType> allowedTypes, FileSelection selection,
                      std::function<void(const FileImportResult&)> onCompletion);
   View& alert(std::string title, Binding<bool> isPresented, std::vector<DialogButton> buttons, std::string message = {},
               std::optional<AlertField> field = std::nullopt);
