@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
              R"(<div class="v" style="gap:8px;align-items:flex-start;">)"},
         Case{"WrapStack", [] { return WrapStack(6, 8, {Text("a"), Text("b")}); },
              R"(<div class="h" style="flex-wrap:wrap;row-gap:8px;column-gap:6px;align-items:flex-start;">)"},
-        Case{"HardEdgedBitmap", [] { return BitmapImage("/qr.png", ContentMode::fit, false); },
+        Case{"HardEdgedBitmap", [] { return BitmapImage("/qr.png", ContentMode::fit, ImageEdges::hard); },
              R"(<img style="object-fit:contain;image-rendering:pixelated;" src="/qr.png" alt="">)"},
         Case{"AShrinkingLineStaysOneLine", [] { return Text("a").lineLimit(1).minimumScaleFactor(0.8); },
              R"(<span class="t l1" data-fit="0.8">a</span>)"},

@@ -185,11 +185,11 @@ View MarkdownText(const std::string& markdown) {
 
 View Image(std::string systemName) { return makeNode(NodeKind::symbol, {}, nullptr, std::move(systemName)); }
 
-View BitmapImage(std::string url, ContentMode mode, bool interpolated) {
+View BitmapImage(std::string url, ContentMode mode, ImageEdges edges) {
   auto payload = makeViewValue<ImagePayload>();
   payload->url = std::move(url);
   payload->mode = mode;
-  payload->interpolation = interpolated;
+  payload->interpolation = edges == ImageEdges::smoothed;
   return makeNode(NodeKind::image, {}, std::move(payload));
 }
 

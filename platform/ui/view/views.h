@@ -115,8 +115,9 @@ View Text(std::vector<TextRun> runs);
 View MarkdownText(const std::string& markdown);
 // A system symbol by name ("checkmark.seal.fill"); sized by font, coloured by foreground.
 View Image(std::string systemName);
-// A bitmap served by URL.
-View BitmapImage(std::string url, ContentMode mode = ContentMode::fit, bool interpolated = true);
+// A bitmap served by URL; a hard-edged one (a QR code) is scaled without smoothing.
+enum class ImageEdges : std::uint8_t { smoothed, hard };
+View BitmapImage(std::string url, ContentMode mode = ContentMode::fit, ImageEdges edges = ImageEdges::smoothed);
 // A picture from the app-group folder, by its plain file name; the host serves it.
 View AppGroupImage(const std::string& fileName, ContentMode mode = ContentMode::fit);
 // The page address of a file of the app-group folder.
