@@ -225,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                return LazyVGrid(std::vector<GridColumn>(7, GridColumn{GridColumn::Kind::flexible, 10}), {Text("a")});
              },
              "grid-template-columns:minmax(10px,1fr) minmax(10px,1fr)"},
-        Case{"PinnedSectionHeader", [] { return LazyVStack(0, {Section(Text("Monday"), {Text("row")})}, true); },
+        Case{"PinnedSectionHeader",
+             [] { return LazyVStack(0, {Section(Text("Monday"), {Text("row")})}, SectionHeaders::pinned); },
              R"(class="sect pinned")"},
         Case{"HorizontalSpacerMinimum", [] { return HStack({Text("a"), Spacer(8)}); },
              R"(<div class="sp" style="min-width:8px;">)"},

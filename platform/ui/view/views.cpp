@@ -65,10 +65,10 @@ View ZStack(Alignment alignment, Views children) {
   payload->alignment = alignment;
   return makeNode(NodeKind::zstack, std::move(children), std::move(payload));
 }
-View LazyVStack(double spacing, Views children, bool pinnedSectionHeaders) {
+View LazyVStack(double spacing, Views children, SectionHeaders headers) {
   auto payload = makeViewValue<StackPayload>();
   payload->spacing = spacing;
-  payload->pinnedHeaders = pinnedSectionHeaders;
+  payload->pinnedHeaders = headers == SectionHeaders::pinned;
   return makeNode(NodeKind::lazyVStack, std::move(children), std::move(payload));
 }
 View WrapStack(double spacing, double lineSpacing, Views children) {

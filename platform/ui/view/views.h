@@ -94,7 +94,9 @@ View HStack(Views children);
 View HStack(double spacing, VerticalAlignment alignment, Views children);
 View ZStack(Views children);
 View ZStack(Alignment alignment, Views children);
-View LazyVStack(double spacing, Views children, bool pinnedSectionHeaders = false);
+// Pinned section headers stay at the top of the scrolled area while their rows pass under them.
+enum class SectionHeaders : std::uint8_t { scrolled, pinned };
+View LazyVStack(double spacing, Views children, SectionHeaders headers = SectionHeaders::scrolled);
 // Children left to right, wrapping to a new top-aligned row when the width runs out.
 View WrapStack(double spacing, double lineSpacing, Views children);
 View LazyVGrid(std::vector<GridColumn> columns, Views children, double spacing = 8,
