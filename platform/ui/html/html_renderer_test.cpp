@@ -276,7 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"MenuKeepsItsItemsInAPopup", [] { return Menu(Image("ellipsis"), {Button("Edit", [] {})}); },
              R"(<div class="menu-pop v" role="menu" hidden>)"},
         Case{"AMenuThatStaysOpen",
-             [] { return Menu(Image("line.3.horizontal.decrease"), {Button("Classes", [] {})}, true); },
+             [] {
+               return Menu(Image("line.3.horizontal.decrease"), {Button("Classes", [] {})}, MenuOnChoice::staysOpen);
+             },
              R"(<div class="menu-pop v" role="menu" hidden data-keeps-open>)"},
         Case{"EffectComponentParameters", [] { return Effect("scanReadingOverlay", R"({"period":2.2})"); },
              R"(data-fx="scanReadingOverlay" data-params="{&quot;period&quot;:2.2}")"},

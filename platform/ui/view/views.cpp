@@ -374,9 +374,9 @@ View TabView(Binding<std::string> selection, std::vector<Tab> tabs, View sidebar
 
 View NavigationStack(View root) { return makeNode(NodeKind::navigationStack, {std::move(root)}); }
 
-View Menu(View label, Views items, bool keepsOpen) {
+View Menu(View label, Views items, MenuOnChoice onChoice) {
   auto payload = makeViewValue<MenuPayload>();
-  payload->keepsOpen = keepsOpen;
+  payload->keepsOpen = onChoice == MenuOnChoice::staysOpen;
   View menu = makeNode(NodeKind::menu, std::move(items), std::move(payload));
   menu.mutableContent().attached.push_back({AttachedRole::label, std::move(label), {}});
   return menu;

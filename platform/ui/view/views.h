@@ -180,8 +180,9 @@ View TabView(Binding<std::string> selection, std::vector<Tab> tabs);
 // platform's sidebar bottom bar); the tab bar of compact windows does not show it.
 View TabView(Binding<std::string> selection, std::vector<Tab> tabs, View sidebarBottomBar);
 View NavigationStack(View root);
-// A button that opens a list of items in a popup; with `keepsOpen` choosing an item leaves it open.
-View Menu(View label, Views items, bool keepsOpen = false);
+// A button that opens a list of items in a popup, which choosing an item closes or leaves open.
+enum class MenuOnChoice : std::uint8_t { closes, staysOpen };
+View Menu(View label, Views items, MenuOnChoice onChoice = MenuOnChoice::closes);
 
 // The camera, shown full screen: a live picture where the browser has a camera, else
 // its photo picker. A taken photo goes to `onImage` as a JPEG file; `onCancel` closes it.
