@@ -112,7 +112,8 @@ View timetablePage(const OnboardingFlowState& flow) {
 }
 
 View timetableReadingPage(const OnboardingFlowState& flow) {
-  View page = ScanLoaderView(flow.photo.get(), flow.scan->phase.get(), flow.scan->found.get(), true, scanStepTexts());
+  View page = ScanLoaderView(flow.photo.get(), flow.scan->phase.get(), flow.scan->found.get(), ScanLoaderScale::large,
+                             scanStepTexts());
   page.padding(Edges::horizontal, 32).task("reading", [flow] { return readTimetable(flow, flow.photo.get()); });
   return page;
 }
