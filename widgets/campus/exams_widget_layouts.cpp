@@ -144,13 +144,16 @@ View ExamsWidgetView::nextExamCard(const Exam& next) const {
 }
 
 View ExamsWidgetView::largeRow(const Exam& exam) const {
-  const auto tileLine = [&exam](std::string_view style, double size, bool muted) {
-    View line = Text(examDateText(exam, style)).font(Font::system(size, FontWeight::semibold).monospacedDigit());
-    if (muted) line.uppercased().foregroundStyle(Theme::mutedColor());
+  const auto tileLine = [&exam](std::string_view style, double size) {
+    return Text(examDateText(exam, style)).font(Font::system(size, FontWeight::semibold).monospacedDigit());
+  };
+  const auto mutedTileLine = [&tileLine](std::string_view style, double size) {
+    View line = tileLine(style, size);
+    line.uppercased().foregroundStyle(Theme::mutedColor());
     return line;
   };
-  View tile = VStack(-1, HorizontalAlignment::center,
-                     {tileLine("EEE", 9, true), tileLine("d", 17, false), tileLine("MMM", 9, true)});
+  View tile =
+      VStack(-1, HorizontalAlignment::center, {mutedTileLine("EEE", 9), tileLine("d", 17), mutedTileLine("MMM", 9)});
   tile.frame({.width = 30});
   Views about;
   if (!exam.type.empty()) about.push_back(Text(exam.type).foregroundStyle(accent).widgetAccentable());
