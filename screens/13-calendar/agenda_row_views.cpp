@@ -34,7 +34,7 @@ View rowLabel(const RowFace& face) {
                   .foregroundStyle(Theme::mutedColor());
   time.frame({.width = 48, .alignment = Alignment::leading()});
   View title = Text(face.title).font(Font::system(TextStyle::body).weight(FontWeight::medium)).lineLimit(1);
-  if (face.struck) title.strikethrough(true);
+  if (face.struck) title.strikethrough();
   title.opacity(face.titleOpacity);
   Views line;
   if (face.kindText)

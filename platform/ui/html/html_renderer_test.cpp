@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
              "font-size:20px;font-weight:600;letter-spacing:-0.2px;"},
         Case{"LineLimitReachesTextsBelow", [] { return VStack({Text("long")}).lineLimit(2); },
              R"(<span class="t clamp" style="-webkit-line-clamp:2;">long</span>)"},
-        Case{"StrikethroughWithColour", [] { return Text("gone").strikethrough(true, Color::hex(0x0000FF)); },
+        Case{"StrikethroughWithColour", [] { return Text("gone").strikethrough(Color::hex(0x0000FF)); },
              "text-decoration: line-through;text-decoration-color:rgb(0,0,255);"},
         Case{"ShadowOnAShape",
              [] { return RoundedRectangle(8).fill(Color::white()).shadow(Color::black().opacity(0.2), 6, 0, 2); },
@@ -515,7 +515,7 @@ TEST(HtmlRendererCacheTest, ARowPrintedFromTheCacheReadsAsIfPrintedAfresh) {
                        {Text("Chemistry").id("subject"), Image("clock"), Spacer(), Button("Open", [] {})});
        }},
       {"inherited line limit", base, [](View& parent) { parent.lineLimit(1); }},
-      {"inherited strikethrough", base, [](View& parent) { parent.strikethrough(true, Color::systemRed()); }},
+      {"inherited strikethrough", base, [](View& parent) { parent.strikethrough(Color::systemRed()); }},
   };
   Observed<int> shown{-1};
   const auto screen = [&](int which) {

@@ -198,9 +198,16 @@ View& View::tracking(double points) {
   return *this;
 }
 
-View& View::strikethrough(bool active, std::optional<Color> color) {
+View& View::strikethrough(bool active) {
   Style& style = boxFor(inherited).style;
   style.strikethrough = active;
+  style.mutableRare().strikethroughColor = std::nullopt;
+  return *this;
+}
+
+View& View::strikethrough(Color color) {
+  Style& style = boxFor(inherited).style;
+  style.strikethrough = true;
   style.mutableRare().strikethroughColor = color;
   return *this;
 }

@@ -277,7 +277,9 @@ public:
   View& fontWeight(FontWeight weight);
   View& lineLimit(int lines);
   View& tracking(double points);
-  View& strikethrough(bool active = true, std::optional<Color> color = std::nullopt);
+  View& strikethrough(bool active = true);
+  // Struck through in `color` rather than the text's own.
+  View& strikethrough(Color color);
   View& underline(bool active = true);
   View& multilineTextAlignment(HorizontalAlignment alignment);
   View& uppercased();
