@@ -72,7 +72,8 @@ View ExamsWidgetView::resultsColumn() const {
 
 // Small family.
 
-View ExamsWidgetView::smallVariant(const Exam& next, const std::vector<Exam>& shown, int lines, bool withType) const {
+View ExamsWidgetView::smallVariant(const Exam& next, const std::vector<Exam>& shown, int lines, TypeLine type) const {
+  const bool withType = type == TypeLine::shown;
   const std::optional<std::string> trailing =
       shown.size() >= 2 ? std::optional(std::to_string(shown.size()) + " to go") : std::nullopt;
   Views stack{WLabel("Next exam", std::nullopt, trailing), heroCountdown(next, 28), WSmallTitle(next.subject, lines)};
@@ -86,9 +87,9 @@ View ExamsWidgetView::smallVariant(const Exam& next, const std::vector<Exam>& sh
 
 View ExamsWidgetView::smallLayout(const Exam& next, const std::vector<Exam>& shown) const {
   const int firstLines = next.subject.size() < 23 ? 1 : 2;
-  return examsFilled(
-      ViewThatFits(Axis::vertical, {smallVariant(next, shown, firstLines, true), smallVariant(next, shown, 2, false),
-                                    smallVariant(next, shown, 1, false)}));
+  return examsFilled(ViewThatFits(Axis::vertical, {smallVariant(next, shown, firstLines, TypeLine::shown),
+                                                   smallVariant(next, shown, 2, TypeLine::leftOut),
+                                                   smallVariant(next, shown, 1, TypeLine::leftOut)}));
 }
 
 // Medium family.
