@@ -63,9 +63,9 @@ View footnote(std::string text, DynamicColor color) {
 }
 
 View searchField(const ScanExamsSheetState& sheet) {
-  return QuorTextField("Search subjects", sheet.search.binding(), "Search subjects",
-                       TextFieldOptions::Keyboard::standard, "", TextFieldOptions::Capitalization::never, false,
-                       Theme::surfaceColor(), "done", [] {});
+  return QuorTextField(
+      "Search subjects", sheet.search.binding(),
+      {.prompt = "Search subjects", .capitalization = TextFieldOptions::Capitalization::never, .onSubmit = [] {}});
 }
 
 // Ticks and links, each inside the review's spring.

@@ -175,9 +175,9 @@ void addOthers(Views& column, const std::vector<Exam>& pending, Date today, Stat
   if (pending.empty()) return;
   column.push_back(sectionHeader("Other exams in your calendar (" + std::to_string(pending.size()) + ")", showOthers));
   if (!showOthers.get()) return;
-  View field =
-      QuorTextField("Search subjects", search.binding(), "Search subjects", TextFieldOptions::Keyboard::standard, "",
-                    TextFieldOptions::Capitalization::never, false, Theme::surfaceColor(), "done", [] {});
+  View field = QuorTextField(
+      "Search subjects", search.binding(),
+      {.prompt = "Search subjects", .capitalization = TextFieldOptions::Capitalization::never, .onSubmit = [] {}});
   field.padding(EdgeInsets{.top = 8, .leading = 20, .trailing = 20});
   column.push_back(std::move(field));
   const std::vector<Exam> shown = searched(pending, search.get());
