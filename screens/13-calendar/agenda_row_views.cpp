@@ -131,7 +131,7 @@ void CalendarScreenParts::openRow(const AgendaRow& row) const {
   } else if (const auto* event = std::get_if<ExternalEvent>(&row)) {
     appleDetail.set(*event);
   } else if (const auto* exam = std::get_if<Exam>(&row)) {
-    model->presentSheet(AppSheet{AppSheet::Exam{*exam, false}});
+    model->presentSheet(AppSheet{AppSheet::Exam{.exam = *exam}});
   } else {
     model->presentSheet(AppSheet{AppSheet::Invitation{std::get<Meetup>(row).id}});
   }
