@@ -122,7 +122,7 @@ TEST_F(MacNotificationsPageTest, HoveringShowsTheRowActionsWhichKeepTheHover) {
   model->feed.setItems({item("a", NotifType::friends, true, false), item("b", NotifType::offer, true, false)});
   std::unique_ptr<ViewTester> page = show();
   EXPECT_FALSE(page->exists(ViewTester::label("Remove")));
-  page->hover(ViewTester::label("Unread. Item a. 2h ago"), true);
+  page->hover(ViewTester::label("Unread. Item a. 2h ago"), PointerMoves::in);
   EXPECT_TRUE(page->exists(ViewTester::label("Mark as read")));
   EXPECT_EQ(page->findAll(ViewTester::label("Remove")).size(), 1u);
   page->tap(ViewTester::label("Mark as read"));
@@ -130,8 +130,8 @@ TEST_F(MacNotificationsPageTest, HoveringShowsTheRowActionsWhichKeepTheHover) {
   EXPECT_TRUE(page->exists(ViewTester::label("Mark as unread")));
 
   // Entering the next row before leaving the first leaves the next one hovered.
-  page->hover(ViewTester::label("Unread. Item b. 2h ago"), true);
-  page->hover(ViewTester::label("Item a. 2h ago"), false);
+  page->hover(ViewTester::label("Unread. Item b. 2h ago"), PointerMoves::in);
+  page->hover(ViewTester::label("Item a. 2h ago"), PointerMoves::out);
   EXPECT_EQ(page->findAll(ViewTester::label("Remove")).size(), 1u);
   page->tap(ViewTester::label("Remove"));
   ASSERT_EQ(model->feed.items().size(), 1u);

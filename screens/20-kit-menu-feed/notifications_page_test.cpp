@@ -107,8 +107,8 @@ TEST_F(NotificationsPageTest, ASwipeTowardsTheLeadingSideRemovesOrHoldsTheRemove
       {"a full swipe removes", -(feedRowRemovalDistance + 10), true, false},
   };
   for (const auto& swipe : swipes) {
-    page->drag(ViewTester::label("Unread. Item a. 2h ago"), {swipe.travel, 0}, false);
-    page->drag(ViewTester::label("Unread. Item a. 2h ago"), {swipe.travel, 0}, true);
+    page->drag(ViewTester::label("Unread. Item a. 2h ago"), {swipe.travel, 0}, GesturePhase::changing);
+    page->drag(ViewTester::label("Unread. Item a. 2h ago"), {swipe.travel, 0}, GesturePhase::ended);
     page->settle();
     EXPECT_EQ(shownIDs().front() != "a", swipe.removed) << swipe.what;
     EXPECT_EQ(page->exists(ViewTester::label("Remove")), swipe.buttonShown) << swipe.what;

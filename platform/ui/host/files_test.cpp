@@ -122,8 +122,8 @@ TEST(DropDestinationTest, TheHighlightFollowsTheDragAndTheDropHandsOverEveryFile
                           .onFiles = [&](const std::vector<PickedFile>& files) { drops.push_back(files); }});
   });
   EXPECT_NE(tester.page().app.find(R"(data-drop="image,pdf")"), std::string::npos) << tester.page().app;
-  tester.dragFilesOver(ViewTester::text("Drop a photo"), true);
-  tester.dragFilesOver(ViewTester::text("Drop a photo"), false);
+  tester.dragFilesOver(ViewTester::text("Drop a photo"), PointerMoves::in);
+  tester.dragFilesOver(ViewTester::text("Drop a photo"), PointerMoves::out);
   EXPECT_EQ(targeted, (std::vector<bool>{true, false}));
 
   tester.dropFiles(ViewTester::text("Drop a photo"),
@@ -139,7 +139,7 @@ TEST(DropDestinationTest, TheHighlightFollowsTheDragAndTheDropHandsOverEveryFile
   enabled.set(false);
   tester.settle();
   EXPECT_NE(tester.page().app.find("data-drop-disabled"), std::string::npos);
-  EXPECT_THROW(tester.dragFilesOver(ViewTester::text("Drop a photo"), true), std::logic_error);
+  EXPECT_THROW(tester.dragFilesOver(ViewTester::text("Drop a photo"), PointerMoves::in), std::logic_error);
   EXPECT_THROW(tester.dropFiles(ViewTester::text("Drop a photo"), {file("a.png", "image/png", "A")}), std::logic_error);
   EXPECT_EQ(targeted.size(), 2u);
   EXPECT_EQ(drops.size(), 1u);
