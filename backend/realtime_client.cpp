@@ -116,7 +116,7 @@ struct RealtimeChannel::Shared : std::enable_shared_from_this<RealtimeChannel::S
   }
 
   void send(const RealtimeMessage& message) {
-    if (socket) outgoing.push({encode(message), false});
+    if (socket) outgoing.push({.text = encode(message)});
   }
 
   void ensureConnecting() {
@@ -418,7 +418,7 @@ void RealtimeChannel::remove() {
   // The last subscribed channel is gone: say goodbye once the leaves are out, or stop retrying.
   if (self->socket) {
     self->closing = true;
-    self->outgoing.push({"", true});
+    self->outgoing.push({.closes = true});
   } else {
     self->supervisor.cancel();
   }

@@ -21,12 +21,16 @@ Slot slot(int day, std::string start, std::string end, std::string subject) {
   return made;
 }
 
-Account friendWith(std::string id, std::string name, std::vector<Slot> schedule, bool paused = false) {
+Account friendWith(std::string id, std::string name, std::vector<Slot> schedule) {
   Account account;
   account.id = std::move(id);
   account.name = std::move(name);
   account.schedule = std::move(schedule);
-  account.paused = paused;
+  return account;
+}
+
+Account withSharingPaused(Account account) {
+  account.paused = true;
   return account;
 }
 
@@ -42,7 +46,7 @@ protected:
     FriendDirectory::shared().update({
         friendWith("bea", "bea", {slot(0, "17:00", "19:00", "physics lab")}),
         friendWith("ana", "Ana", {slot(0, "18:30", "20:00", "Physics Lab ")}),
-        friendWith("paused", "Al", {slot(0, "18:00", "19:00", "Physics Lab")}, true),
+        withSharingPaused(friendWith("paused", "Al", {slot(0, "18:00", "19:00", "Physics Lab")})),
         friendWith("early", "Cy", {slot(0, "17:00", "18:00", "Physics Lab")}),
         friendWith("tuesday", "Di", {slot(1, "18:00", "19:00", "Physics Lab")}),
         friendWith("other", "Ed", {slot(0, "18:00", "19:00", "Chemistry")}),

@@ -105,13 +105,14 @@ std::vector<Interval> commonFreeWindows(const std::vector<std::vector<Slot>>& sc
 }
 
 Availability availabilityNow(const std::vector<Slot>& slots, int weekday, std::int64_t minute) {
-  if (weekday < 0) return {true, "No classes today"};
+  if (weekday < 0) return {.free = true, .text = "No classes today"};
   const std::vector<Interval> busy = busyIntervals(slots, weekday);
   for (const Interval& interval : busy)
-    if (interval.s <= minute && minute < interval.e) return {false, "Busy until " + minuteClockText(interval.e)};
+    if (interval.s <= minute && minute < interval.e)
+      return {.free = false, .text = "Busy until " + minuteClockText(interval.e)};
   for (const Interval& interval : busy)
-    if (interval.s > minute) return {true, "Free now until " + minuteClockText(interval.s)};
-  return {true, "Free for the rest of the day"};
+    if (interval.s > minute) return {.free = true, .text = "Free now until " + minuteClockText(interval.s)};
+  return {.free = true, .text = "Free for the rest of the day"};
 }
 
 Date nextDateOfWeekday(int weekday, Date date) {

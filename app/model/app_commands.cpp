@@ -28,33 +28,63 @@ std::vector<AppCommand> AppCommands::commands() const {
     };
   };
   std::vector<AppCommand> list = {
-      {"File", "New Class", withCommand("n"), false, session, act([](AppModel& live) {
+      {.menu = "File",
+       .title = "New Class",
+       .key = withCommand("n"),
+       .enabled = session,
+       .perform = act([](AppModel& live) {
          live.selectTab(AppTab::schedule);
          live.presentSheet(AppSheet{AppSheet::EditClass{.item = live.blankClass(), .isNew = true, .reviewing = false}});
        })},
-      {"File", "New Event", withShiftCommand("n"), false, session, act([](AppModel& live) {
+      {.menu = "File",
+       .title = "New Event",
+       .key = withShiftCommand("n"),
+       .enabled = session,
+       .perform = act([](AppModel& live) {
          live.selectTab(AppTab::calendar);
          live.presentSheet(AppSheet{AppSheet::Event{.event = live.blankEvent(), .isNew = true}});
        })},
-      {"App", "Check for Updates…", std::nullopt, false, true,
-       [] { NotificationCenter::defaultCenter().post(checkForUpdatesNotification); }},
-      {"App", "Settings…", withCommand(","), true, session,
-       act([](AppModel& live) { live.selectTab(AppTab::profile); })},
+      {.menu = "App",
+       .title = "Check for Updates…",
+       .enabled = true,
+       .perform = [] { NotificationCenter::defaultCenter().post(checkForUpdatesNotification); }},
+      {.menu = "App",
+       .title = "Settings…",
+       .key = withCommand(","),
+       .pageGetsKey = true,
+       .enabled = session,
+       .perform = act([](AppModel& live) { live.selectTab(AppTab::profile); })},
   };
   int digit = 1;
   for (AppTab tab : allAppTabs) {
-    list.push_back(
-        {"Go", std::string(title(tab)), withCommand(std::to_string(digit++)), false, session, [weakModel, tab] {
-           if (const std::shared_ptr<AppModel> live = weakModel.lock()) live->selectTab(tab);
-         }});
+    list.push_back({.menu = "Go",
+                    .title = std::string(title(tab)),
+                    .key = withCommand(std::to_string(digit++)),
+                    .enabled = session,
+                    .perform = [weakModel, tab] {
+                      if (const std::shared_ptr<AppModel> live = weakModel.lock()) live->selectTab(tab);
+                    }});
   }
-  list.push_back({"Go", "Notifications", withShiftCommand("b"), true, session,
-                  act([](AppModel& live) { live.setFeedOpen(true); }), true});
-  list.push_back({"Go", "Student Card", withShiftCommand("k"), true, session,
-                  act([](AppModel& live) { live.setCardOpen(true); })});
+  list.push_back({.menu = "Go",
+                  .title = "Notifications",
+                  .key = withShiftCommand("b"),
+                  .pageGetsKey = true,
+                  .enabled = session,
+                  .perform = act([](AppModel& live) { live.setFeedOpen(true); }),
+                  .dividerBefore = true});
+  list.push_back({.menu = "Go",
+                  .title = "Student Card",
+                  .key = withShiftCommand("k"),
+                  .pageGetsKey = true,
+                  .enabled = session,
+                  .perform = act([](AppModel& live) { live.setCardOpen(true); })});
   // Each press starts its own refresh, which ends with the model.
-  list.push_back({"View", "Refresh", withCommand("r"), true, session,
-                  act([](AppModel& live) { live.startTask(refreshBoth(live.shared_from_this())); })});
+  list.push_back({.menu = "View",
+                  .title = "Refresh",
+                  .key = withCommand("r"),
+                  .pageGetsKey = true,
+                  .enabled = session,
+                  .perform = act([](AppModel& live) { live.startTask(refreshBoth(live.shared_from_this())); })});
   return list;
 }
 

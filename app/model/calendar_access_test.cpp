@@ -99,7 +99,7 @@ TEST_F(CalendarAccessTest, AccessTurnedOnThroughTheToastsSettingsIsGrantedWithou
   ViewTester window{[this](ViewContext&) { return CalendarAccessPrompt(store()); }};
   model->toast.get()->action();
   window.settle();
-  window.toggle(ViewTester::text("Full Calendar Access"), true);
+  window.toggle(ViewTester::text("Full Calendar Access"), SwitchTo::on);
   window.tap(ViewTester::text("Done"));
   EXPECT_FALSE(store().isShowingSettingsPage());
   model->toast.set(std::nullopt);

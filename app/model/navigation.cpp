@@ -120,7 +120,7 @@ void AppModel::openItemEditor(const ClassItem& item) {
   if (item.id.starts_with("event-")) {
     for (const CalendarEvent& event : schedule.overrides.events()) {
       if ("event-" + text::lowercased(event.id) == item.id) {
-        presentSheet(AppSheet{AppSheet::Event{event, false}});
+        presentSheet(AppSheet{AppSheet::Event{.event = event}});
         return;
       }
     }

@@ -165,10 +165,10 @@ TEST_F(NavigationTest, TheItemEditorOpensTheEventTheStoredClassOrTheRowItself) {
     AppSheet opened;
   };
   const std::vector<Case> cases = {
-      {row("event-ev-7", "Fair"), AppSheet{AppSheet::Event{event, false}}},
-      {row("C-1", "Row Maths"), AppSheet{AppSheet::EditClass{row("C-1", "Stored Maths"), false, false}}},
-      {row("event-gone", "Gone"), AppSheet{AppSheet::EditClass{row("event-gone", "Gone"), false, false}}},
-      {row("C-9", "Unknown"), AppSheet{AppSheet::EditClass{row("C-9", "Unknown"), false, false}}},
+      {row("event-ev-7", "Fair"), AppSheet{AppSheet::Event{.event = event}}},
+      {row("C-1", "Row Maths"), AppSheet{AppSheet::EditClass{.item = row("C-1", "Stored Maths")}}},
+      {row("event-gone", "Gone"), AppSheet{AppSheet::EditClass{.item = row("event-gone", "Gone")}}},
+      {row("C-9", "Unknown"), AppSheet{AppSheet::EditClass{.item = row("C-9", "Unknown")}}},
   };
   for (const Case& check : cases) {
     model->openItemEditor(check.item);

@@ -69,7 +69,7 @@ View betaSection(const Panel& panel) {
   // The same link gives the same picture, so one is drawn for the process.
   static const ImageRef code = getAppQRImage(link);
   if (code) {
-    View picture = BitmapImage(memoryImageURL(code), ContentMode::stretch, false);
+    View picture = BitmapImage(memoryImageURL(code), ContentMode::stretch, ImageEdges::hard);
     picture.frame({.width = qrShownSide, .height = qrShownSide})
         .clipShape(Shape::roundedRectangle(10))
         .accessibilityLabel("QR code of the beta link");

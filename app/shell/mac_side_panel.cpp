@@ -77,7 +77,7 @@ View MacSidePanel(AppSheet sheet, bool shown) {
     });
     View panel = VStack(0, HorizontalAlignment::leading, {header(model, sheet), content(sheet)});
     panel.frame({.width = 440, .maxHeight = infinity, .alignment = Alignment::top()});
-    panel = PanelSurface(std::move(panel), true);
+    panel = PanelSurface(std::move(panel), PanelMaterial::glass);
     panel.padding(8).transition(Transition::move(Edge::trailing).combined(Transition::opacity()));
     View layers = ZStack(Alignment::trailing(), {std::move(scrim), std::move(panel)});
     layers.environment<AppModelKey>(&model)

@@ -19,10 +19,10 @@ View edge(Fill fill) {
 
 }  // namespace
 
-View PanelSurface(View content, bool glass) {
-  return Component([content = std::move(content), glass](ViewContext& context) {
+View PanelSurface(View content, PanelMaterial material) {
+  return Component([content = std::move(content), material](ViewContext& context) {
     View surface = content;
-    if (glass) {
+    if (material == PanelMaterial::glass) {
       if (context.environment().systemVersion >= 26)
         surface.glassEffect(Glass{}, Shape::roundedRectangle(cornerRadius));
       else surface.background(Fill(Material::regular), Shape::roundedRectangle(cornerRadius));

@@ -58,11 +58,11 @@ TEST(CalendarAccessPromptTest, TheSettingsPageGrantsAndTakesBackFullAccessUntilI
 
   store.openSettingsPage();
   page.settle();
-  page.toggle(ViewTester::text("Full Calendar Access"), true);
+  page.toggle(ViewTester::text("Full Calendar Access"), SwitchTo::on);
   EXPECT_EQ(store.authorizationStatus(), EventAuthorizationStatus::fullAccess);
   EXPECT_EQ(EventStore(home.path() / "calendars", accessFile).authorizationStatus(),
             EventAuthorizationStatus::fullAccess);
-  page.toggle(ViewTester::text("Full Calendar Access"), false);
+  page.toggle(ViewTester::text("Full Calendar Access"), SwitchTo::off);
   EXPECT_EQ(store.authorizationStatus(), EventAuthorizationStatus::denied);
   EXPECT_EQ(EventStore(home.path() / "calendars", accessFile).authorizationStatus(), EventAuthorizationStatus::denied);
   page.tap(ViewTester::text("Done"));
@@ -73,7 +73,7 @@ TEST(CalendarAccessPromptTest, TheSettingsPageGrantsAndTakesBackFullAccessUntilI
   store.setAuthorizationStatus(EventAuthorizationStatus::writeOnly);
   store.openSettingsPage();
   page.settle();
-  page.toggle(ViewTester::text("Full Calendar Access"), true);
+  page.toggle(ViewTester::text("Full Calendar Access"), SwitchTo::on);
   EXPECT_EQ(store.authorizationStatus(), EventAuthorizationStatus::fullAccess);
   page.dismissPresentation();
   EXPECT_FALSE(store.isShowingSettingsPage()) << "swiped away";

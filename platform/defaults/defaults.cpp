@@ -55,7 +55,10 @@ struct FileIdentity {
 FileIdentity identityOf(const std::string& path) {
   struct stat status{};
   if (::stat(path.c_str(), &status) != 0) return {};
-  return {status.st_ino, status.st_size, status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec, true};
+  return {.inode = status.st_ino,
+          .size = status.st_size,
+          .modifiedNanoseconds = status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec,
+          .exists = true};
 }
 
 // Holds the advisory lock on the suite's lock file for one read-modify-write.

@@ -129,9 +129,9 @@ TEST_F(NotificationOverlayTest, TheSettingsPageAllowsAndStopsNotificationsUntilI
   EXPECT_FALSE(page.exists(ViewTester::text("Allow Notifications")));
   center.openSettingsPage();
   page.settle();
-  page.toggle(ViewTester::text("Allow Notifications"), true);
+  page.toggle(ViewTester::text("Allow Notifications"), SwitchTo::on);
   EXPECT_EQ(center.authorizationStatus(), AuthorizationStatus::authorized);
-  page.toggle(ViewTester::text("Allow Notifications"), false);
+  page.toggle(ViewTester::text("Allow Notifications"), SwitchTo::off);
   EXPECT_EQ(center.authorizationStatus(), AuthorizationStatus::denied);
   page.tap(ViewTester::text("Done"));
   EXPECT_FALSE(center.isShowingSettingsPage());

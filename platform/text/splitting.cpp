@@ -24,13 +24,15 @@ bool isMember(TrimSet set, UChar32 codePoint) {
   return false;
 }
 
+enum class EmptyPieces { kept, dropped };
+
 template <typename IsSeparator>
-std::vector<std::string> pieces(std::string_view text, IsSeparator isSeparator, bool dropEmpty) {
+std::vector<std::string> pieces(std::string_view text, IsSeparator isSeparator, EmptyPieces empty) {
   icu::UnicodeString unicode = toUnicode(text);
   std::vector<std::string> result;
   int32_t pieceStart = 0;
   auto endPiece = [&](int32_t pieceLimit) {
-    if (!dropEmpty || pieceLimit > pieceStart)
+    if (empty == EmptyPieces::kept || pieceLimit > pieceStart)
       result.push_back(toUtf8(unicode.tempSubStringBetween(pieceStart, pieceLimit)));
   };
   forEachCodePoint(unicode, [&](UChar32 codePoint, int32_t start, int32_t limit) {
@@ -45,11 +47,11 @@ std::vector<std::string> pieces(std::string_view text, IsSeparator isSeparator, 
 }  // namespace
 
 std::vector<std::string> componentsSeparatedByNonAlphanumerics(std::string_view text) {
-  return pieces(text, [](UChar32 codePoint) { return !isAlphanumeric(codePoint); }, false);
+  return pieces(text, [](UChar32 codePoint) { return !isAlphanumeric(codePoint); }, EmptyPieces::kept);
 }
 
 std::vector<std::string> splitAtWhitespace(std::string_view text) {
-  return pieces(text, [](UChar32 codePoint) { return u_isUWhiteSpace(codePoint) != 0; }, true);
+  return pieces(text, [](UChar32 codePoint) { return u_isUWhiteSpace(codePoint) != 0; }, EmptyPieces::dropped);
 }
 
 std::string trimmed(std::string_view text, TrimSet set) {

@@ -70,27 +70,26 @@ void TimelineRunner::scheduleNext(Live& widget) {
   const Date now = Clock::shared().now();
   const std::vector<TimelineEntry>& entries = widget.timeline.entries;
   const std::string id = widget.placement.id;
-  const auto later = [this, id, alive = alive](double delay, bool replan) {
-    return Clock::shared().schedule(std::max(0.0, delay), [this, id, alive, replan] {
+  const auto later = [this, id, alive = alive](double delay, void (TimelineRunner::*step)(Live&)) {
+    return Clock::shared().schedule(std::max(0.0, delay), [this, id, alive, step] {
       if (!*alive) return;
       const auto found = live.find(id);
       if (found == live.end()) return;
-      if (replan) plan(*found->second);
-      else showCurrent(*found->second);
+      (this->*step)(*found->second);
     });
   };
   if (widget.current + 1 < entries.size()) {
-    widget.next = later(entries[widget.current + 1].date - now, false);
+    widget.next = later(entries[widget.current + 1].date - now, &TimelineRunner::showCurrent);
     return;
   }
   switch (widget.timeline.policy) {
     case TimelinePolicy::never: return;
     case TimelinePolicy::after:
-      if (widget.timeline.reloadDate) widget.next = later(*widget.timeline.reloadDate - now, true);
+      if (widget.timeline.reloadDate) widget.next = later(*widget.timeline.reloadDate - now, &TimelineRunner::plan);
       return;
     case TimelinePolicy::atEnd:
       // The last entry became current: a new timeline now, unless this one just came.
-      widget.next = later(widget.plannedAt + minimumReloadSeconds - now, true);
+      widget.next = later(widget.plannedAt + minimumReloadSeconds - now, &TimelineRunner::plan);
       return;
   }
 }

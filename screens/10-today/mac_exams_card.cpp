@@ -65,7 +65,7 @@ View examRow(AppModel& model, const Exam& exam, Date today) {
       .padding(Edges::horizontal, 14)
       .frame({.height = 66});
   View button = buttonStyle(
-      Button(std::move(label), [&model, exam] { model.presentSheet(AppSheet{AppSheet::Exam{exam, false}}); }),
+      Button(std::move(label), [&model, exam] { model.presentSheet(AppSheet{AppSheet::Exam{.exam = exam}}); }),
       PressStyle{});
   button.frame({.maxWidth = infinity});
   return button;

@@ -51,7 +51,7 @@ std::vector<DetailLine> itemDetails(const ClassItem& item) {
   std::vector<DetailLine> lines{{"clock", item.timeRangeText()}};
   if (!item.room.empty()) lines.push_back({"mappin", item.room});
   if (!item.teacher.empty()) lines.push_back({"person", item.teacher});
-  if (!item.notes.empty()) lines.push_back({"note.text", item.notes, true});
+  if (!item.notes.empty()) lines.push_back({.symbol = "note.text", .text = item.notes, .twoLines = true});
   return lines;
 }
 
@@ -130,8 +130,10 @@ View NextClassCard::body() const {
                      [&](const NextClassState::InMeetup& now) {
                        const MeetupNow& meetup = now.meetup;
                        std::vector<DetailLine> details{{"clock", meetup.start + " \u2013 " + meetup.end}};
-                       if (!meetup.people.empty()) details.push_back({"person.2", meetup.people, true});
-                       if (!meetup.note.empty()) details.push_back({"note.text", meetup.note, true});
+                       if (!meetup.people.empty())
+                         details.push_back({.symbol = "person.2", .text = meetup.people, .twoLines = true});
+                       if (!meetup.note.empty())
+                         details.push_back({.symbol = "note.text", .text = meetup.note, .twoLines = true});
                        return runningBody(Running{.kicker = "In meetup",
                                                   .title = meetup.title,
                                                   .titleLines = 2,

@@ -99,7 +99,10 @@ void focusFreeGap(AppModel& model, const ScrollProxy& scroll) {
   model.startTask(scrollToFreeGapLater(scroll));
 }
 
-View greetingHeader(const AppModel& model, ViewContext& context, bool wide) {
+enum class HeaderWidth { compact, wide };
+
+View greetingHeader(const AppModel& model, ViewContext& context, HeaderWidth width) {
+  const bool wide = width == HeaderWidth::wide;
   const std::string firstName = firstWord(model.profile.profile().name).value_or(std::string(fallbackFirstName));
   const Color foreground = Theme::foregroundColor().resolved(context.environment().colorTraits());
   View title = Text(std::vector<TextRun>{
@@ -157,7 +160,7 @@ bool showsNextClass(const AppModel& model, const NextClassState& state) {
 }
 
 View phoneLayout(AppModel& model, ViewContext& context, const NextClassState& state) {
-  Views items{greetingHeader(model, context, false)};
+  Views items{greetingHeader(model, context, HeaderWidth::compact)};
   if (!model.onboarding.state().checklistDismissed)
     items.push_back(TutorialCard{}.body().padding(Edges::horizontal, 20));
   if (showsNextClass(model, state)) items.push_back(nextClassCard(model, state).padding(Edges::horizontal, 20));
@@ -241,7 +244,7 @@ View wideLayout(AppModel& model, ViewContext& context, const NextClassState& sta
       .onGeometryChange([macWidth = dashboard.macWidth](Size size) { macWidth.set(size.width); })
       .padding(EdgeInsets{28, 20, 0, 20});
 
-  View header = greetingHeader(model, context, true);
+  View header = greetingHeader(model, context, HeaderWidth::wide);
   header.onGeometryChange(measuredHeight(&DashboardState::macHeaderHeight));
   View content = VStack(4, HorizontalAlignment::center, {std::move(header), std::move(area)});
   content.frame({.maxWidth = 1500}).frame({.maxWidth = infinity}).padding(EdgeInsets{34, 0, 24, 0});

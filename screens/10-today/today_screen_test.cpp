@@ -107,7 +107,7 @@ TEST_F(TodayScreenTest, ATapOnAClassRowOpensItsEditor) {
   auto screen = show([] { return TodayScreen{}.body(); });
   // Its start time on the timeline row; the card above shows the subject too.
   screen->tap(ViewTester::text("14:00"));
-  EXPECT_EQ(model->sheet.get(), (AppSheet{AppSheet::EditClass{physics, false, false}}));
+  EXPECT_EQ(model->sheet.get(), (AppSheet{AppSheet::EditClass{.item = physics}}));
 }
 
 TEST_F(TodayScreenTest, NextDaysAndItemDates) {

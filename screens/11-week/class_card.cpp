@@ -70,7 +70,10 @@ View cardBorder(bool isNow, double radius) {
   return RoundedRectangle(radius).strokeBorder(gradient, StrokeStyle{.width = isNow ? 1.25 : 0.75});
 }
 
-View roomPill(const std::string& room, bool withSymbol, const Palette& palette) {
+enum class RoomLabel { room, pinAndRoom };
+
+View roomPill(const std::string& room, RoomLabel label, const Palette& palette) {
+  const bool withSymbol = label == RoomLabel::pinAndRoom;
   Views parts;
   if (withSymbol) parts.push_back(views::Image("mappin").font(Font::system(8, FontWeight::bold)));
   parts.push_back(Text(room).font(Font::system(13, FontWeight::semibold)).lineLimit(1).minimumScaleFactor(0.6));
@@ -108,7 +111,7 @@ Views weekContent(const ClassCard& card, int level, const Palette& palette, cons
   }
   if (level >= 1 && !item.room.empty()) {
     content.push_back(Spacer(2));
-    content.push_back(roomPill(item.room, false, palette));
+    content.push_back(roomPill(item.room, RoomLabel::room, palette));
   }
   return content;
 }
@@ -136,7 +139,7 @@ Views dayContent(const ClassCard& card, const Palette& palette, const State<doub
   };
   if (card.height >= 64 && (!item.room.empty() || !item.type.empty())) {
     Views footer;
-    if (!item.room.empty()) footer.push_back(roomPill(item.room, true, palette));
+    if (!item.room.empty()) footer.push_back(roomPill(item.room, RoomLabel::pinAndRoom, palette));
     if (!item.type.empty()) {
       footer.push_back(Text(item.type)
                            .font(Font::system(TextStyle::caption2).weight(FontWeight::medium))

@@ -53,9 +53,9 @@ TEST_F(EventSheetTest, AnEventOverTwoDaysIsSavedWithItsLastDay) {
 
 TEST_F(EventSheetTest, AllDaySwitchesTheTimesAndGivesThemBack) {
   open();
-  tester->toggle(ViewTester::text("All day"), true);
+  tester->toggle(ViewTester::text("All day"), SwitchTo::on);
   EXPECT_FALSE(tester->exists(ViewTester::text("Start time")));
-  tester->toggle(ViewTester::text("All day"), false);
+  tester->toggle(ViewTester::text("All day"), SwitchTo::off);
   save();
   ASSERT_EQ(stored().size(), 1u);
   EXPECT_EQ(stored()[0].start, "18:00");
@@ -65,7 +65,7 @@ TEST_F(EventSheetTest, AllDaySwitchesTheTimesAndGivesThemBack) {
   event.end = "23:59";
   open();
   EXPECT_FALSE(tester->exists(ViewTester::text("Start time"))) << "typed all-day times are all day";
-  tester->toggle(ViewTester::text("All day"), false);
+  tester->toggle(ViewTester::text("All day"), SwitchTo::off);
   save();
   EXPECT_EQ(stored()[0].start, "10:00");
   EXPECT_EQ(stored()[0].end, "11:00");

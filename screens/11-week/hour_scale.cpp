@@ -22,7 +22,8 @@ std::string twoDigitHour(int hour) {
 
 }  // namespace
 
-View TimeAxis(double hourPx, int start, int end, double width, bool leading, HourScaleEnd last) {
+View TimeAxis(double hourPx, int start, int end, double width, HourLabelSide side, HourScaleEnd last) {
+  const bool leading = side == HourLabelSide::leading;
   const double height = hourPx * (end - start);
   Views labels;
   for (int hour = start; hour <= lastMarkedHour(start, end, last); ++hour) {

@@ -46,7 +46,8 @@ TEST(HourScaleTest, MarksEveryHourAndTheLastOnlyWhenAsked) {
       {9, 9, HourScaleEnd::unmarked, {}, {}},
   };
   for (const HourScaleCase& scale : cases) {
-    ViewTester axis([&](ViewContext&) { return TimeAxis(60, scale.start, scale.end, 36, false, scale.last); });
+    ViewTester axis(
+        [&](ViewContext&) { return TimeAxis(60, scale.start, scale.end, 36, HourLabelSide::trailing, scale.last); });
     ViewTester lines([&](ViewContext&) { return HourLines(60, scale.start, scale.end, scale.last); });
     EXPECT_EQ(drawnLabels(axis.page().app), scale.labels) << scale.start << "-" << scale.end;
     EXPECT_EQ(drawnLineOffsets(lines.page().app), scale.lineOffsets) << scale.start << "-" << scale.end;

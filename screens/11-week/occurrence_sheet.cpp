@@ -111,14 +111,13 @@ std::vector<OccurrenceAction> classActions(AppModel* model, const Occurrence& oc
   return actions;
 }
 
-std::vector<OccurrenceAction> actionsFor(AppModel* model, const Occurrence& occ, bool showsCancel) {
+std::vector<OccurrenceAction> actionsFor(AppModel* model, const Occurrence& occ) {
   std::vector<OccurrenceAction> actions;
   if (const CalendarEvent* event = eventOf(*model, occ)) {
     actions = eventActions(model, *event);
   } else if (occ.base) {
     actions = classActions(model, occ);
   }
-  if (showsCancel) actions.push_back({"Cancel", ButtonRole::cancel, [] {}});
   return actions;
 }
 
@@ -185,7 +184,7 @@ View sheetContent(AppModel* model, const Occurrence& occurrence) {
   if (!occurrence.skipped) rows.push_back(detailRow("bell", reminderSummary(*model, occurrence)));
 
   Views buttons;
-  for (OccurrenceAction& action : actionsFor(model, occurrence, false))
+  for (OccurrenceAction& action : actionsFor(model, occurrence))
     buttons.push_back(buttonStyle(Button(action.title, std::move(action.action), action.role),
                                   SecondaryButtonStyle{.minHeight = 48, .fill = Theme::surfaceColor()}));
   View content =
@@ -258,7 +257,9 @@ View OccurrenceSheet(Occurrence occurrence) {
 View OccurrenceButtons(Occurrence occ, bool showsCancel) {
   return Component([occ = std::move(occ), showsCancel](ViewContext& context) {
     Views buttons;
-    for (OccurrenceAction& action : actionsFor(&appModel(context), occ, showsCancel))
+    std::vector<OccurrenceAction> actions = actionsFor(&appModel(context), occ);
+    if (showsCancel) actions.push_back({"Cancel", ButtonRole::cancel, [] {}});
+    for (OccurrenceAction& action : actions)
       buttons.push_back(Button(action.title, std::move(action.action), action.role));
     return Group(std::move(buttons));
   });

@@ -31,12 +31,12 @@ protected:
 
 TEST_F(PlanSettingsSheetTest, TheTermTogglesStoreTodayAndFourMonthsOn) {
   // The test clock stands at Monday 2025-03-10.
-  tester->toggle(ViewTester::text("Ends on"), true);
+  tester->toggle(ViewTester::text("Ends on"), SwitchTo::on);
   EXPECT_EQ(term().end, "2025-07-10");
   EXPECT_TRUE(tester->exists(ViewTester::label("Last day")));
-  tester->toggle(ViewTester::text("Starts on"), true);
+  tester->toggle(ViewTester::text("Starts on"), SwitchTo::on);
   EXPECT_EQ(term(), (Term{"2025-03-10", "2025-07-10"}));
-  tester->toggle(ViewTester::text("Ends on"), false);
+  tester->toggle(ViewTester::text("Ends on"), SwitchTo::off);
   EXPECT_EQ(term(), (Term{"2025-03-10", std::nullopt}));
   EXPECT_EQ(reported.size(), 3u) << "each stored term is reported for the sync";
 }

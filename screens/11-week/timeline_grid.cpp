@@ -166,7 +166,7 @@ View WeekGrid(std::vector<ClassItem> classes, std::vector<int> days, int today, 
     hourArea.frame({.height = scale.height(), .maxWidth = infinity, .alignment = Alignment::topLeading()});
 
     Views parts;
-    if (wide) parts.push_back(TimeAxis(scale.hourPx, scale.start, scale.end, axisWidth, true));
+    if (wide) parts.push_back(TimeAxis(scale.hourPx, scale.start, scale.end, axisWidth, HourLabelSide::leading));
     parts.push_back(std::move(hourArea));
     View grid = HStack(0, VerticalAlignment::top, std::move(parts));
     grid.frame({.height = scale.height(), .maxWidth = infinity, .alignment = Alignment::topLeading()})
@@ -197,7 +197,9 @@ View DayTimeline(std::vector<ClassItem> classes, int day, int today, std::option
         if (!aligned) hourArea.padding(Edges::trailing, 8);
 
         View row = HStack(0, VerticalAlignment::top,
-                          {TimeAxis(scale.hourPx, scale.start, scale.end, axisWidth, aligned), std::move(hourArea)});
+                          {TimeAxis(scale.hourPx, scale.start, scale.end, axisWidth,
+                                    aligned ? HourLabelSide::leading : HourLabelSide::trailing),
+                           std::move(hourArea)});
         row.frame({.height = scale.height(), .maxWidth = infinity, .alignment = Alignment::topLeading()})
             .onFrameChange([ownFrame](Rect frame) { ownFrame.set(frame); })
             .padding(Edges::horizontal, aligned ? 16 : 12)

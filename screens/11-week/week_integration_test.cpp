@@ -221,7 +221,7 @@ TEST_F(WeekIntegrationTest, EventsDaysOffAndTheTermReachTheirTables) {
   model->presentSheet(AppSheet{AppSheet::Event{.event = fair, .isNew = true}});
   sheet->settle();
   sheet->type(ViewTester::label("Title"), "Job fair");
-  sheet->toggle(ViewTester::text("All day"), true);
+  sheet->toggle(ViewTester::text("All day"), SwitchTo::on);
   sheet->tap(ViewTester::label("Done"));
 
   model->presentSheet(AppSheet{AppSheet::Plain::planSettings});
@@ -230,8 +230,8 @@ TEST_F(WeekIntegrationTest, EventsDaysOffAndTheTermReachTheirTables) {
   sheet->select(ViewTester::label("From"), "2025-04-14");
   sheet->select(ViewTester::label("To"), "2025-04-18");
   sheet->tap(ViewTester::text("Add days without class"));
-  sheet->toggle(ViewTester::text("Starts on"), true);
-  sheet->toggle(ViewTester::text("Ends on"), true);
+  sheet->toggle(ViewTester::text("Starts on"), SwitchTo::on);
+  sheet->toggle(ViewTester::text("Ends on"), SwitchTo::on);
   sync();
 
   EXPECT_EQ(rows("select title, date::text, span_days::text, start_time::text from public.calendar_events "

@@ -97,9 +97,12 @@ View reviewBanner(AppModel* model, std::size_t count) {
   return banner;
 }
 
-View actionButtons(const WeekScreenState& screen, bool hasClasses) {
+// Beside "New class": a first scan of the timetable, or adding to it and replacing it once it has classes.
+enum class ScheduleActions { firstScan, addOrReplace };
+
+View actionButtons(const WeekScreenState& screen, ScheduleActions offered) {
   Views buttons{GlassIconButton("plus", "New class", 44, HoverTitle::slidesOut, [screen] { screen.newClass(); })};
-  if (hasClasses) {
+  if (offered == ScheduleActions::addOrReplace) {
     buttons.push_back(GlassIconButton("plus.rectangle.on.rectangle", "Add classes from a picture", 44,
                                       HoverTitle::slidesOut, [screen] { screen.scan(ScanMode::add); }));
     buttons.push_back(
@@ -164,7 +167,8 @@ View wideHeader(const WeekScreenState& screen) {
   bar.onFrameChange([frame = screen.dayBarFrame](Rect rect) { frame.set(rect); });
   View picker = viewPicker(screen);
   picker.frame({.width = 124});
-  View row = HStack(14, VerticalAlignment::center, {std::move(picker), std::move(bar), actionButtons(screen, true)});
+  View row = HStack(14, VerticalAlignment::center,
+                    {std::move(picker), std::move(bar), actionButtons(screen, ScheduleActions::addOrReplace)});
   row.frame({.height = 52}).padding(Edges::horizontal, 16).padding(EdgeInsets{.top = 6, .bottom = 4});
   return row;
 }
@@ -244,7 +248,8 @@ View WeekScreen() {
     } else {
       root.navigationTitle("Schedule");
       if (hasClasses) root.toolbarItem(View::ToolbarPlacement::leading, viewPicker(screen));
-      root.toolbarItem(View::ToolbarPlacement::trailing, actionButtons(screen, hasClasses));
+      root.toolbarItem(View::ToolbarPlacement::trailing,
+                       actionButtons(screen, hasClasses ? ScheduleActions::addOrReplace : ScheduleActions::firstScan));
     }
 
     View screenView = NavigationStack(std::move(root));

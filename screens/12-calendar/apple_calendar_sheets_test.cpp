@@ -85,7 +85,7 @@ TEST_F(AppleCalendarSheetsTest, TheCalendarsSheetListsTheShownChoicesAndOnlyTheF
   EXPECT_TRUE(sheet->shows("Personal"));
   EXPECT_TRUE(sheet->shows("Work"));
   EXPECT_EQ(switches(*sheet->viewSession().tree().root), (std::vector<bool>{true, true}));
-  sheet->toggle(ViewTester::text("Work"), false);
+  sheet->toggle(ViewTester::text("Work"), SwitchTo::off);
   EXPECT_EQ(switches(*sheet->viewSession().tree().root), (std::vector<bool>{true, false}));
   EXPECT_EQ(model->appleCal->settings().calendarChoices.at("work"), false);
   sheet->tap(ViewTester::label("Done"));
@@ -114,7 +114,7 @@ TEST_F(AppleCalendarSheetsTest, TheCalendarsSheetHasOneSectionPerSourceWithBirth
   EXPECT_LT(at("Uni"), at("Holidays"));
   EXPECT_LT(at("Holidays"), at("Team"));
   EXPECT_EQ(switches(*sheet->viewSession().tree().root), (std::vector<bool>{false, true, false, true}));
-  sheet->toggle(ViewTester::text("Holidays"), true);
+  sheet->toggle(ViewTester::text("Holidays"), SwitchTo::on);
   EXPECT_EQ(switches(*sheet->viewSession().tree().root), (std::vector<bool>{false, true, true, true}));
   EXPECT_EQ(model->appleCal->settings().calendarChoices, (std::map<std::string, bool>{{"holidays", true}}));
 }
@@ -129,7 +129,7 @@ TEST_F(AppleCalendarSheetsTest, TheExportSwitchFollowsTheEffectiveChoiceAndAsksF
 
   // Turning it on asks; a refusal stores nothing and shows the toast.
   model->appleCal->mutateSettings([](AppleCalendarSettings& settings) { settings.eventOverrides.clear(); });
-  toggle->toggle(ViewTester::text("Add to Apple Calendar"), true);
+  toggle->toggle(ViewTester::text("Add to Apple Calendar"), SwitchTo::on);
   EXPECT_TRUE(model->appleCal->store().isAskingForAccess());
   model->appleCal->store().answerAccessPrompt(false);
   toggle->settle();
@@ -140,10 +140,10 @@ TEST_F(AppleCalendarSheetsTest, TheExportSwitchFollowsTheEffectiveChoiceAndAsksF
   grant();
   toggle->settle();
   EXPECT_EQ(switches(*toggle->viewSession().tree().root), (std::vector<bool>{true})) << "the export default";
-  toggle->toggle(ViewTester::text("Add to Apple Calendar"), false);
+  toggle->toggle(ViewTester::text("Add to Apple Calendar"), SwitchTo::off);
   EXPECT_EQ(model->appleCal->settings().eventOverrides, (std::map<std::string, bool>{{"event/E1", false}}));
   EXPECT_EQ(switches(*toggle->viewSession().tree().root), (std::vector<bool>{false}));
-  toggle->toggle(ViewTester::text("Add to Apple Calendar"), true);
+  toggle->toggle(ViewTester::text("Add to Apple Calendar"), SwitchTo::on);
   EXPECT_TRUE(model->appleCal->settings().eventOverrides.empty()) << "back to the default";
   EXPECT_EQ(switches(*toggle->viewSession().tree().root), (std::vector<bool>{true}));
 }

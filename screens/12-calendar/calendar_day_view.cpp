@@ -221,7 +221,8 @@ View CalendarDayView(Date day, std::vector<DayEntry> entries, bool filtered,
     area.frame({.height = gridHeight, .maxWidth = infinity, .alignment = Alignment::topLeading()})
         .padding(Edges::trailing, 8);
     View grid = HStack(0, VerticalAlignment::top,
-                       {TimeAxis(hourPx, hours.first, hours.last, 36, false, HourScaleEnd::marked), std::move(area)});
+                       {TimeAxis(hourPx, hours.first, hours.last, 36, HourLabelSide::trailing, HourScaleEnd::marked),
+                        std::move(area)});
     grid.padding(Edges::horizontal, 12).padding(Edges::top, 8);
     timeline.push_back(std::move(grid));
     View content = VStack(0, HorizontalAlignment::center, std::move(timeline));

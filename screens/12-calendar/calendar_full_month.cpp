@@ -110,8 +110,8 @@ std::vector<std::optional<Date>> fullMonthCells(Date month) {
 
 ChipLimit chipLimit(double rowHeight, std::size_t count) {
   const int capacity = static_cast<int>((rowHeight - 26) / 17);
-  if (static_cast<std::size_t>(std::max(capacity, 1)) >= count) return {count, false};
-  return {capacity >= 2 ? static_cast<std::size_t>(capacity - 1) : 0, true};
+  if (static_cast<std::size_t>(std::max(capacity, 1)) >= count) return {.shown = count, .more = false};
+  return {.shown = capacity >= 2 ? static_cast<std::size_t>(capacity - 1) : 0, .more = true};
 }
 
 View CalendarFullMonth(Date month, Date today, Date selected, std::function<std::vector<DayEntry>(Date)> entries,

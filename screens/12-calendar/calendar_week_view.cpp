@@ -215,7 +215,8 @@ View CalendarWeekView(std::vector<Date> days, std::function<std::vector<DayEntry
           area.frame({.height = areaHeight, .maxWidth = infinity, .alignment = Alignment::topLeading()});
           View grid = HStack(
               0, VerticalAlignment::top,
-              {TimeAxis(hourHeight, hours.first, hours.last, gutter, false, HourScaleEnd::marked), std::move(area)});
+              {TimeAxis(hourHeight, hours.first, hours.last, gutter, HourLabelSide::trailing, HourScaleEnd::marked),
+               std::move(area)});
           grid.padding(EdgeInsets{8, 20, 24, 20});
           View scroll = ScrollView(Axis::vertical, {std::move(grid)});
           scroll.scrollIndicators(false);

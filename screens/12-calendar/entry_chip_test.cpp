@@ -10,14 +10,16 @@
 namespace quorvel {
 namespace {
 
-DayEntry chipEntry(DayEntry::Kind kind, bool off, std::string title = "Algebra") {
+enum class Held { asPlanned, off };
+
+DayEntry chipEntry(DayEntry::Kind kind, Held held, std::string title = "Algebra") {
   return DayEntry{.id = "e",
                   .kind = kind,
                   .title = std::move(title),
                   .color = Color::hex(0x3366CC),
                   .startMin = 540,
                   .endMin = 600,
-                  .off = off};
+                  .off = held == Held::off};
 }
 
 std::string page(const DayEntry& entry) {
@@ -30,11 +32,11 @@ TEST(EntryChipTest, DrawsEachKindAndAttendanceItsOwnWay) {
     DayEntry entry;
     bool struck, faded;
   } cases[] = {
-      {"lesson", chipEntry(DayEntry::Kind::lesson, false), false, false},
-      {"skipped lesson", chipEntry(DayEntry::Kind::lesson, true), true, true},
-      {"day off", chipEntry(DayEntry::Kind::dayOff, true), false, true},
-      {"exam", chipEntry(DayEntry::Kind::exam, false), false, false},
-      {"device event", chipEntry(DayEntry::Kind::apple, false), false, false},
+      {"lesson", chipEntry(DayEntry::Kind::lesson, Held::asPlanned), false, false},
+      {"skipped lesson", chipEntry(DayEntry::Kind::lesson, Held::off), true, true},
+      {"day off", chipEntry(DayEntry::Kind::dayOff, Held::off), false, true},
+      {"exam", chipEntry(DayEntry::Kind::exam, Held::asPlanned), false, false},
+      {"device event", chipEntry(DayEntry::Kind::apple, Held::asPlanned), false, false},
   };
   for (const auto& check : cases) {
     const std::string html = page(check.entry);
@@ -45,7 +47,7 @@ TEST(EntryChipTest, DrawsEachKindAndAttendanceItsOwnWay) {
 }
 
 TEST(EntryChipTest, AnEmptyTitleKeepsItsBackgroundAndTheMarkIsHidden) {
-  EXPECT_NE(page(chipEntry(DayEntry::Kind::lesson, false, "")).find("height:15px"), std::string::npos);
+  EXPECT_NE(page(chipEntry(DayEntry::Kind::lesson, Held::asPlanned, "")).find("height:15px"), std::string::npos);
   ViewTester mark([](ViewContext&) { return ConflictMark(8, Theme::destructiveColor()); });
   EXPECT_TRUE(mark.shownTexts().empty());
   EXPECT_NE(mark.page().app.find("aria-hidden"), std::string::npos) << mark.page().app;

@@ -34,7 +34,7 @@ View rowLabel(const RowFace& face) {
                   .foregroundStyle(Theme::mutedColor());
   time.frame({.width = 48, .alignment = Alignment::leading()});
   View title = Text(face.title).font(Font::system(TextStyle::body).weight(FontWeight::medium)).lineLimit(1);
-  if (face.struck) title.strikethrough(true);
+  if (face.struck) title.strikethrough();
   title.opacity(face.titleOpacity);
   Views line;
   if (face.kindText)
@@ -131,7 +131,7 @@ void CalendarScreenParts::openRow(const AgendaRow& row) const {
   } else if (const auto* event = std::get_if<ExternalEvent>(&row)) {
     appleDetail.set(*event);
   } else if (const auto* exam = std::get_if<Exam>(&row)) {
-    model->presentSheet(AppSheet{AppSheet::Exam{*exam, false}});
+    model->presentSheet(AppSheet{AppSheet::Exam{.exam = *exam}});
   } else {
     model->presentSheet(AppSheet{AppSheet::Invitation{std::get<Meetup>(row).id}});
   }

@@ -54,9 +54,9 @@ void sortAgendaRows(std::vector<AgendaRow>& rows) {
                    [](const AgendaRow& a, const AgendaRow& b) { return agendaRowMinute(a) < agendaRowMinute(b); });
 }
 
-std::string agendaEmptyText(bool filtered, bool hasClasses, const Term& term, const std::string& dayKey) {
-  if (filtered) return "Nothing to show with this filter";
-  if (!hasClasses) return "Nothing planned this day";
+std::string agendaEmptyText(AgendaEmptiness why, const Term& term, const std::string& dayKey) {
+  if (why.filtered) return "Nothing to show with this filter";
+  if (!why.hasClasses) return "Nothing planned this day";
   if ((term.start && dayKey < *term.start) || (term.end && dayKey > *term.end)) return "Outside your schedule dates";
   return "No classes this day";
 }

@@ -29,8 +29,14 @@ int agendaRowMinute(const AgendaRow& row);
 // Stable, by start minute alone.
 void sortAgendaRows(std::vector<AgendaRow>& rows);
 
+// Why a day shows no rows: a filter hides them, or the timetable has no classes at all.
+struct AgendaEmptiness {
+  bool filtered = false;
+  bool hasClasses = false;
+};
+
 // What a day without rows says.
-std::string agendaEmptyText(bool filtered, bool hasClasses, const Term& term, const std::string& dayKey);
+std::string agendaEmptyText(AgendaEmptiness why, const Term& term, const std::string& dayKey);
 
 // "B12  |  Lecture" for a class, the room alone for an event.
 std::string ownRowDetail(const Occurrence& occurrence);

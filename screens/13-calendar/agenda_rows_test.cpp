@@ -56,13 +56,14 @@ TEST(AgendaRowsTest, RowsSortByStartMinuteAndKeepTheirOrderOnATie) {
 
 TEST(AgendaRowsTest, AnEmptyDaySaysWhy) {
   const Term term{.start = "2025-02-01", .end = "2025-06-30"};
-  EXPECT_EQ(agendaEmptyText(true, true, term, "2025-01-31"), "Nothing to show with this filter");
-  EXPECT_EQ(agendaEmptyText(false, false, term, "2025-01-31"), "Nothing planned this day");
-  EXPECT_EQ(agendaEmptyText(false, true, term, "2025-01-31"), "Outside your schedule dates");
-  EXPECT_EQ(agendaEmptyText(false, true, term, "2025-02-01"), "No classes this day");
-  EXPECT_EQ(agendaEmptyText(false, true, term, "2025-06-30"), "No classes this day");
-  EXPECT_EQ(agendaEmptyText(false, true, term, "2025-07-01"), "Outside your schedule dates");
-  EXPECT_EQ(agendaEmptyText(false, true, Term{.end = "2025-06-30"}, "2020-01-01"), "No classes this day");
+  EXPECT_EQ(agendaEmptyText({.filtered = true, .hasClasses = true}, term, "2025-01-31"),
+            "Nothing to show with this filter");
+  EXPECT_EQ(agendaEmptyText({}, term, "2025-01-31"), "Nothing planned this day");
+  EXPECT_EQ(agendaEmptyText({.hasClasses = true}, term, "2025-01-31"), "Outside your schedule dates");
+  EXPECT_EQ(agendaEmptyText({.hasClasses = true}, term, "2025-02-01"), "No classes this day");
+  EXPECT_EQ(agendaEmptyText({.hasClasses = true}, term, "2025-06-30"), "No classes this day");
+  EXPECT_EQ(agendaEmptyText({.hasClasses = true}, term, "2025-07-01"), "Outside your schedule dates");
+  EXPECT_EQ(agendaEmptyText({.hasClasses = true}, Term{.end = "2025-06-30"}, "2020-01-01"), "No classes this day");
 }
 
 TEST(AgendaRowsTest, AClassShowsRoomAndTypeAndAnEventItsRoomAlone) {

@@ -118,7 +118,7 @@ void CalendarScreenParts::openScannedEvent(const ScanEventRow& event) const {
 View CalendarScreenParts::readingOverlay() const {
   const ImageRef& photo = readingPhoto.get();
   if (!photo) return EmptyView();
-  View loader = EventScanLoader(photo, readingPhase.get(), readingFound.get(), false);
+  View loader = EventScanLoader(photo, readingPhase.get(), readingFound.get(), EventScanLoaderPlace::alone);
   loader.transition(Transition::opacity()).id("event-scan-loader");
   return loader;
 }

@@ -80,8 +80,8 @@ View CalendarScreenParts::headerControls() const {
                                        {.label = "Filter", .value = atDefaults ? "Off" : "On"});
 
   const CalendarKindInfo& info = kindInfo(kind.get());
-  View viewButton = MacHeaderMenu(info.symbol, "View · " + info.title, Theme::foregroundColor(), false, viewMenuItems(),
-                                  {.label = "Change view, now " + info.title});
+  View viewButton = MacHeaderMenu(info.symbol, "View · " + info.title, Theme::foregroundColor(), MenuOnChoice::closes,
+                                  viewMenuItems(), {.label = "Change view, now " + info.title});
 
   auto stepBy = [parts = *this](int count) {
     return [parts, count] { withAnimation(Animation::easeOut(0.2), [&] { parts.step(count); }); };

@@ -130,18 +130,18 @@ TEST_F(CalendarScreenTest, PreviousNextAndTheTitleBackToToday) {
 TEST_F(CalendarScreenTest, AHorizontalSwipeMovesOnePeriod) {
   storeClasses();
   const ViewTester::Query page = ViewTester::identity("calendar-page");
-  tester().drag(page, {-80, 30}, true);
+  tester().drag(page, {-80, 30}, GesturePhase::ended);
   EXPECT_TRUE(tester().shows("April 2025"));
-  tester().drag(page, {80, 45}, true);
+  tester().drag(page, {80, 45}, GesturePhase::ended);
   EXPECT_TRUE(tester().shows("April 2025")) << "too steep";
-  tester().drag(page, {60, 0}, true);
+  tester().drag(page, {60, 0}, GesturePhase::ended);
   EXPECT_TRUE(tester().shows("April 2025")) << "too short";
-  tester().drag(page, {-80, 0}, false);
+  tester().drag(page, {-80, 0}, GesturePhase::changing);
   EXPECT_TRUE(tester().shows("April 2025")) << "only a finished drag counts";
-  tester().drag(page, {80, 0}, true);
+  tester().drag(page, {80, 0}, GesturePhase::ended);
   EXPECT_TRUE(tester().shows("March 2025"));
   tester().tap(ViewTester::text("Day"));
-  tester().drag(page, {-80, 0}, true);
+  tester().drag(page, {-80, 0}, GesturePhase::ended);
   EXPECT_TRUE(tester().shows("Tuesday, March 11"));
 }
 
@@ -154,7 +154,7 @@ TEST_F(CalendarScreenTest, TheViewKindAndTheFilterOutliveTheScreen) {
   EXPECT_TRUE(tester().shows("10 – Mar 16 2025"));
 
   tester().tap(ViewTester::label("Filter"));
-  tester().toggle(ViewTester::text("Exams"), false);
+  tester().toggle(ViewTester::text("Exams"), SwitchTo::off);
   EXPECT_TRUE(tester().exists(ViewTester::text("Show everything")));
   tester().dismissPresentation();
   EXPECT_EQ(tester().find(ViewTester::label("Filter")).node->style.rare().accessibilityValue, "On");
@@ -254,7 +254,7 @@ TEST_F(CalendarScreenTest, AgendaRowsOpenTheirSheetsAndEmptyDaysSayWhy) {
   tester().settle();
   EXPECT_TRUE(tester().shows("Outside your schedule dates"));
   tester().tap(ViewTester::label("Filter"));
-  tester().toggle(ViewTester::text("Classes"), false);
+  tester().toggle(ViewTester::text("Classes"), SwitchTo::off);
   EXPECT_TRUE(tester().shows("Nothing to show with this filter"));
 }
 

@@ -43,10 +43,10 @@ View CalendarScreenParts::daySection(Date day) const {
 
   Views cardRows;
   if (rows.empty()) {
-    View empty =
-        Text(agendaEmptyText(filtered(), !model->schedule.classes().empty(), model->schedule.overrides.term(), dayKey))
-            .font(Font::system(TextStyle::body))
-            .foregroundStyle(Theme::mutedColor());
+    View empty = Text(agendaEmptyText({.filtered = filtered(), .hasClasses = !model->schedule.classes().empty()},
+                                      model->schedule.overrides.term(), dayKey))
+                     .font(Font::system(TextStyle::body))
+                     .foregroundStyle(Theme::mutedColor());
     empty.frame({.maxWidth = infinity}).padding(Edges::vertical, 28);
     cardRows.push_back(std::move(empty));
   }

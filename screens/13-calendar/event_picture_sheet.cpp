@@ -206,7 +206,7 @@ View page(const EventPictureSheetState& sheet) {
     case PicturePhase::source: return sourcePage(sheet);
     case PicturePhase::reading:
       if (!sheet.photo.get()) return EmptyView();
-      return EventScanLoader(sheet.photo.get(), sheet.step.get(), std::nullopt, true);
+      return EventScanLoader(sheet.photo.get(), sheet.step.get(), std::nullopt, EventScanLoaderPlace::insideSheet);
     case PicturePhase::found: return foundPage(sheet);
     case PicturePhase::failed: return failedPage(sheet);
   }

@@ -49,8 +49,9 @@ View pictureTile(const ImageRef& photo, EventScanPhase phase, Color accent) {
       .saturation(uploading ? 0.55 : 1);
   View hairline = RoundedRectangle(tileRadius).strokeBorder(Color::white().opacity(0.12), StrokeStyle{.width = 1});
   hairline.allowsHitTesting(false);
-  View layers = ZStack({std::move(picture), ScanReadingOverlay(photo, tile, tileRadius, uploading ? 3.0 : 1.7, true),
-                        travellingLight(tile, accent), std::move(hairline)});
+  View layers =
+      ZStack({std::move(picture), ScanReadingOverlay(photo, tile, tileRadius, uploading ? 3.0 : 1.7, ScanSweep::moving),
+              travellingLight(tile, accent), std::move(hairline)});
   layers.frame({.width = tile.width, .height = tile.height})
       .scaleEffect(uploading ? 0.95 : 1)
       .shadow(accent.opacity(0.28), 22, 0, 6);
@@ -105,7 +106,9 @@ std::string eventScanLoaderLabel(EventScanPhase phase) {
   return "Reading your picture. " + steps[std::min(steps.size() - 1, static_cast<std::size_t>(position(phase)))] + ".";
 }
 
-View EventScanLoader(ImageRef photo, EventScanPhase phase, std::optional<ScanEventRow> found, bool embedded) {
+View EventScanLoader(ImageRef photo, EventScanPhase phase, std::optional<ScanEventRow> found,
+                     EventScanLoaderPlace place) {
+  const bool embedded = place == EventScanLoaderPlace::insideSheet;
   return Component([photo = std::move(photo), phase, found = std::move(found), embedded](ViewContext& context) {
     const bool showsTicket = found && phase == EventScanPhase::found;
     View shown = showsTicket ? FoundTicket(*found)

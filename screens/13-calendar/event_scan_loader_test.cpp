@@ -60,7 +60,9 @@ TEST(EventScanLoader, StepsAndLabelFollowThePhase) {
     EXPECT_EQ(eventScanLoaderLabel(expected.phase), expected.label);
 
     const ImageRef picture = loaderPicture();
-    ViewTester tester([&](ViewContext&) { return EventScanLoader(picture, expected.phase, std::nullopt, false); });
+    ViewTester tester([&](ViewContext&) {
+      return EventScanLoader(picture, expected.phase, std::nullopt, EventScanLoaderPlace::alone);
+    });
     EXPECT_TRUE(tester.exists(ViewTester::label(expected.label)));
     EXPECT_FALSE(tester.shows("Event found")) << "without an event the tile stays";
   }
@@ -69,7 +71,8 @@ TEST(EventScanLoader, StepsAndLabelFollowThePhase) {
 TEST(EventScanLoader, TheTicketReplacesTheTileOnlyOnceTheEventIsFound) {
   for (EventScanPhase phase : {EventScanPhase::reading, EventScanPhase::found}) {
     const ImageRef picture = loaderPicture();
-    ViewTester tester([&](ViewContext&) { return EventScanLoader(picture, phase, fair(), false); });
+    ViewTester tester(
+        [&](ViewContext&) { return EventScanLoader(picture, phase, fair(), EventScanLoaderPlace::alone); });
     EXPECT_EQ(tester.shows("Career fair"), phase == EventScanPhase::found);
     EXPECT_EQ(tester.exists(ViewTester::identity("tile")), phase != EventScanPhase::found);
   }

@@ -161,12 +161,16 @@ View CalendarScreenParts::dayCell(Date day, double rowHeight) const {
   View preview = EmptyView();
   if (rowHeight >= tallRowHeight) {
     std::vector<CellChip> chips;
-    for (const Exam& exam : exams) chips.push_back({exam.subject, model->examColor(exam.classSubject), false});
+    for (const Exam& exam : exams)
+      chips.push_back({.text = exam.subject, .color = model->examColor(exam.classSubject)});
     for (const Meetup& meetup : meetups)
-      chips.push_back({meetup.place.empty() ? "Meetup" : meetup.place, Theme::shared().accentColor(), false});
+      chips.push_back({.text = meetup.place.empty() ? "Meetup" : meetup.place, .color = Theme::shared().accentColor()});
     for (const Occurrence& occurrence : dayOccurrences)
-      chips.push_back({occurrence.item.subject, DynamicColor(occurrence.item.displayColor()), occurrence.skipped});
-    for (const ExternalEvent& event : external) chips.push_back({event.title, DynamicColor(event.color), false});
+      chips.push_back({.text = occurrence.item.subject,
+                       .color = DynamicColor(occurrence.item.displayColor()),
+                       .faded = occurrence.skipped});
+    for (const ExternalEvent& event : external)
+      chips.push_back({.text = event.title, .color = DynamicColor(event.color)});
     const ChipFit fit = dayChipFit(rowHeight, chips.size());
     Views stack;
     for (std::size_t index = 0; index < fit.shown; ++index) stack.push_back(chipView(chips[index]));

@@ -187,17 +187,18 @@ View PhotoInputModifier::apply(View content) const {
             .id("avatar-crop");
       });
     }
-    result.fileImporter(importerShown, {FileType::image}, false, [input](const FileImportResult& answer) {
-      photoLog().info("panel answered: " + (answer.files.empty()
-                                                ? (answer.failure.empty() ? std::string("cancelled") : answer.failure)
+    result.fileImporter(
+        importerShown, {FileType::image}, FileSelection::single, [input](const FileImportResult& answer) {
+          photoLog().info("panel answered: " +
+                          (answer.files.empty() ? (answer.failure.empty() ? std::string("cancelled") : answer.failure)
                                                 : answer.files.front().name));
-      if (!answer.files.empty()) {
-        input.load(answer.files.front());
-      } else if (!answer.failure.empty()) {
-        photoLog().error("panel failed: " + answer.failure);
-        input.report(unreadablePictureText);
-      }
-    });
+          if (!answer.files.empty()) {
+            input.load(answer.files.front());
+          } else if (!answer.failure.empty()) {
+            photoLog().error("panel failed: " + answer.failure);
+            input.report(unreadablePictureText);
+          }
+        });
     // The first dropped file is read; one that is no picture is refused in words there.
     return MacFileDrop{.enabled = modifier.acceptsDrops,
                        .label = "Drop a photo",

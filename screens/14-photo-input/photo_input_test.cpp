@@ -107,18 +107,18 @@ TEST_F(PhotoInputTest, ADragOverTheViewIsHighlightedUntilItLeavesDropsOrGoesSile
     std::function<void()> end;
     double stillShownFor;
   } endings[] = {
-      {"leaving", [this] { tester->dragFilesOver(ViewTester::text("Drop here"), false); }, 0},
+      {"leaving", [this] { tester->dragFilesOver(ViewTester::text("Drop here"), PointerMoves::out); }, 0},
       {"dropping", [this] { tester->dropFiles(ViewTester::text("Drop here"), {picture(40, 40)}); }, 0},
       {"no more reports", [] {}, 0.95},
   };
   for (const auto& ending : endings) {
     clock->advance(2);  // past the repeat guard of the picture dropped before
-    tester->dragFilesOver(ViewTester::text("Drop here"), true);
+    tester->dragFilesOver(ViewTester::text("Drop here"), PointerMoves::in);
     EXPECT_TRUE(tester->shows("Drop a photo")) << ending.what;
     // Reports 0.8 s apart keep the highlight for longer than a second.
     for (int report = 0; report < 3; ++report) {
       clock->advance(0.8);
-      tester->dragFilesOver(ViewTester::text("Drop here"), true);
+      tester->dragFilesOver(ViewTester::text("Drop here"), PointerMoves::in);
     }
     tester->settle();
     EXPECT_TRUE(tester->shows("Drop a photo")) << ending.what << ": still reported";

@@ -26,7 +26,8 @@ View photoCard(const ImageRef& photo, ScanPhase phase, bool large) {
                     BitmapImage(photo, ContentMode::fill)
                         .frame({.width = card.width, .height = card.height})
                         .clipShape(Shape::roundedRectangle(photoRadius)),
-                    ScanReadingOverlay(photo, card, photoRadius, sweepPeriod, reading),
+                    ScanReadingOverlay(photo, card, photoRadius, sweepPeriod,
+                                       reading ? ScanSweep::moving : ScanSweep::still),
                     RoundedRectangle(photoRadius)
                         .strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1})
                         .allowsHitTesting(false),
@@ -170,8 +171,9 @@ std::string scanLoaderAccessibilityLabel(const std::vector<std::string>& steps, 
          std::to_string(current + 1) + " of " + std::to_string(steps.size()) + ".";
 }
 
-View ScanLoaderView(ImageRef photo, ScanPhase phase, std::vector<ClassItem> found, bool large,
+View ScanLoaderView(ImageRef photo, ScanPhase phase, std::vector<ClassItem> found, ScanLoaderScale scale,
                     std::vector<std::string> steps) {
+  const bool large = scale == ScanLoaderScale::large;
   return Component([photo = std::move(photo), phase, found = std::move(found), large,
                     steps = std::move(steps)](ViewContext& context) {
     const int current = rawValue(phase);

@@ -4,9 +4,9 @@
 // steps with the current one marked, and how many classes were found. It only mirrors
 // the scan controller's `phase` and `found`; callers build it again when they change.
 // The timetable scan sheet shows it at the sheet sizes, the onboarding flow's timetable
-// step with `large`.
+// step at the large ones.
 //
-//   ScanLoaderView(photo, controller->phase.get(), controller->found.get(), false, scanStepTexts())
+//   ScanLoaderView(photo, controller->phase.get(), controller->found.get(), ScanLoaderScale::sheet, scanStepTexts())
 
 #include <string>
 #include <vector>
@@ -22,7 +22,8 @@ namespace quorvel {
 // "Uploading your photo", "Reading your timetable", "Checking every class", "Building your week".
 const std::vector<std::string>& scanStepTexts();
 
-View ScanLoaderView(ImageRef photo, ScanPhase phase, std::vector<ClassItem> found, bool large,
+enum class ScanLoaderScale { sheet, large };
+View ScanLoaderView(ImageRef photo, ScanPhase phase, std::vector<ClassItem> found, ScanLoaderScale scale,
                     std::vector<std::string> steps);
 
 // One row of a scan's checklist: a tick on the accent (done), a spinner (active) or an

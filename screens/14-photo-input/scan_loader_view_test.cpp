@@ -61,7 +61,7 @@ class ScanLoaderScreenTest : public AppModelTest {
 protected:
   void show(ScanPhase phase, std::vector<ClassItem> found) {
     tester = std::make_unique<ViewTester>([=, this](ViewContext&) {
-      View view = ScanLoaderView(photo, phase, found, false, scanStepTexts());
+      View view = ScanLoaderView(photo, phase, found, ScanLoaderScale::sheet, scanStepTexts());
       view.environment<PanelHiddenKey>(hidden);
       return view;
     });
@@ -114,7 +114,8 @@ TEST_F(ScanLoaderScreenTest, AHiddenPanelFreezesTheOverlayAndTheAccentColoursIt)
 
 TEST_F(ScanLoaderScreenTest, EveryPhaseChangePlaysALightImpact) {
   Observed<ScanPhase> phase{ScanPhase::uploading};
-  ViewTester loader([&](ViewContext&) { return ScanLoaderView(photo, phase.get(), {}, false, scanStepTexts()); });
+  ViewTester loader(
+      [&](ViewContext&) { return ScanLoaderView(photo, phase.get(), {}, ScanLoaderScale::sheet, scanStepTexts()); });
   loader.settle();
   const auto impacts = [&] {
     return std::count_if(loader.commands().begin(), loader.commands().end(),

@@ -31,7 +31,8 @@ std::string scanReadingParameters(const std::vector<NormalizedRect>& boxes, cons
       .dump();
 }
 
-View ScanReadingOverlay(ImageRef image, Size size, double cornerRadius, double period, bool active) {
+View ScanReadingOverlay(ImageRef image, Size size, double cornerRadius, double period, ScanSweep sweep) {
+  const bool active = sweep == ScanSweep::moving;
   return Component([image = std::move(image), size, cornerRadius, period, active](ViewContext& context) {
     const std::shared_ptr<TextRegions> detector = context.state("regions", TextRegions::create()).get();
     const Environment& environment = context.environment();

@@ -2,13 +2,14 @@
 // The reading effect over a picture being read: the places of its text light up as a
 // scan line sweeps down once per `period`, framed by four corner brackets. The page
 // draws every frame (client component "scanReadingOverlay"); the view sends only its
-// parameters: the boxes, the accent, the period and whether it moves (`active`, no
-// reduced motion, `panelHidden` false). Still, the boxes glow steadily and the brackets
-// stay. The overlay takes exactly `size`, clips to the picture's corners, lets touches
+// parameters: the boxes, the accent, the period and whether it moves (a moving sweep,
+// no reduced motion, `panelHidden` false). Still, the boxes glow steadily and the
+// brackets stay. The overlay takes exactly `size`, clips to the picture's corners, lets touches
 // through and is hidden from accessibility. The text places are found once per picture
 // (text_regions.h).
 //
-//   ZStack({BitmapImage(photo, ContentMode::fill).frame(card), ScanReadingOverlay(photo, card, 20, 2.2, reading)})
+//   ZStack({BitmapImage(photo, ContentMode::fill).frame(card),
+//           ScanReadingOverlay(photo, card, 20, 2.2, ScanSweep::moving)})
 
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@
 
 namespace quorvel {
 
-View ScanReadingOverlay(ImageRef image, Size size, double cornerRadius, double period, bool active);
+enum class ScanSweep { moving, still };
+View ScanReadingOverlay(ImageRef image, Size size, double cornerRadius, double period, ScanSweep sweep);
 
 // The parameters the page draws from, as JSON.
 std::string scanReadingParameters(const std::vector<NormalizedRect>& boxes, const std::string& accentHex, double period,

@@ -263,8 +263,8 @@ View wideSource(const Sheet& sheet) {
 
 View processingContent(const Sheet& sheet) {
   if (!sheet.photo.get()) return EmptyView();
-  return ScanLoaderView(sheet.photo.get(), sheet.controller->phase.get(), sheet.controller->found.get(), false,
-                        scanStepTexts())
+  return ScanLoaderView(sheet.photo.get(), sheet.controller->phase.get(), sheet.controller->found.get(),
+                        ScanLoaderScale::sheet, scanStepTexts())
       .padding(Edges::vertical, 8);
 }
 

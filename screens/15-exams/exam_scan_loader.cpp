@@ -44,7 +44,7 @@ View pageCard(const ImageRef& picture, int depth, std::int64_t count, std::size_
       .clipShape(Shape::roundedRectangle(14));
   // The page in front is the one being read; the effect fades over to the next front page.
   if (depth == 0) {
-    View overlay = ScanReadingOverlay(picture, size, 14, perPage, reading);
+    View overlay = ScanReadingOverlay(picture, size, 14, perPage, reading ? ScanSweep::moving : ScanSweep::still);
     overlay.transition(Transition::opacity()).id("reading");
     image.overlay(std::move(overlay));
   }

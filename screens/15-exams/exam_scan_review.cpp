@@ -63,9 +63,9 @@ View footnote(std::string text, DynamicColor color) {
 }
 
 View searchField(const ScanExamsSheetState& sheet) {
-  return QuorTextField("Search subjects", sheet.search.binding(), "Search subjects",
-                       TextFieldOptions::Keyboard::standard, "", TextFieldOptions::Capitalization::never, false,
-                       Theme::surfaceColor(), "done", [] {});
+  return QuorTextField(
+      "Search subjects", sheet.search.binding(),
+      {.prompt = "Search subjects", .capitalization = TextFieldOptions::Capitalization::never, .onSubmit = [] {}});
 }
 
 // Ticks and links, each inside the review's spring.
@@ -208,7 +208,10 @@ View examLine(const ScanExamsSheetState& sheet, const Exam& exam) {
   return button;
 }
 
-View subjectCard(const ScanExamsSheetState& sheet, const Subject& subject, bool timetable) {
+enum class SubjectList { matchedToTimetable, tickedByHand };
+
+View subjectCard(const ScanExamsSheetState& sheet, const Subject& subject, SubjectList list) {
+  const bool timetable = list == SubjectList::matchedToTimetable;
   Views rows{subjectHeader(sheet, subject, timetable)};
   for (const Exam& exam : subject.exams) {
     rows.push_back(RowDivider(14));
@@ -313,7 +316,7 @@ View ScanExamsSheetState::reviewContent() const {
     text.font(Font::system(TextStyle::body)).foregroundStyle(Theme::mutedColor());
     items.push_back(std::move(title));
     items.push_back(std::move(text));
-    for (const Subject* subject : mine) items.push_back(subjectCard(*this, *subject, true));
+    for (const Subject* subject : mine) items.push_back(subjectCard(*this, *subject, SubjectList::matchedToTimetable));
     if (!others.empty()) {
       items.push_back(othersHeader(*this, others.size()));
       if (showOthers.get()) {
@@ -322,7 +325,7 @@ View ScanExamsSheetState::reviewContent() const {
         for (const Subject* subject : others) {
           if (!matchesSearch(*subject, search.get())) continue;
           any = true;
-          items.push_back(subjectCard(*this, *subject, true));
+          items.push_back(subjectCard(*this, *subject, SubjectList::matchedToTimetable));
         }
         if (!any) items.push_back(footnote("No subject matches your search.", Theme::mutedColor()));
       }
@@ -340,7 +343,7 @@ View ScanExamsSheetState::reviewContent() const {
     items.push_back(std::move(text));
     if (all.size() > 8) items.push_back(searchField(*this));
     for (const Subject& subject : all)
-      if (matchesSearch(subject, search.get())) items.push_back(subjectCard(*this, subject, false));
+      if (matchesSearch(subject, search.get())) items.push_back(subjectCard(*this, subject, SubjectList::tickedByHand));
   }
   if (controller->truncated.get())
     items.push_back(footnote("This calendar is very long: only the first exams are shown.", Theme::mutedColor()));

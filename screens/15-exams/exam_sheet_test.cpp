@@ -54,7 +54,7 @@ TEST_F(ExamSheetTest, ABlankSubjectOrAnEndNotAfterTheStartIsRefused) {
   EXPECT_TRUE(stored().empty());
   tester->type(ViewTester::label("Subject"), "Law");
   typeTime(*tester, "Start", "10:00");
-  tester->toggle(ViewTester::text("Has an end time"), true);
+  tester->toggle(ViewTester::text("Has an end time"), SwitchTo::on);
   typeTime(*tester, "End", "10:00");
   save();
   EXPECT_TRUE(tester->shows("End time must be after the start time."));
@@ -71,7 +71,7 @@ TEST_F(ExamSheetTest, TheDefaultEndIsTwoHoursLaterCappedAtMidnight) {
   open();
   tester->type(ViewTester::label("Subject"), "Law");
   typeTime(*tester, "Start", "23:59");
-  tester->toggle(ViewTester::text("Has an end time"), true);
+  tester->toggle(ViewTester::text("Has an end time"), SwitchTo::on);
   save();
   EXPECT_TRUE(tester->shows("End time must be after the start time."));
 }
@@ -81,7 +81,7 @@ TEST_F(ExamSheetTest, SwitchingTheTimeOffSavesNoTimesAndDropsCustomLeads) {
   exam.end = "11:00";
   open();
   tester->type(ViewTester::label("Subject"), "Law");
-  tester->toggle(ViewTester::text("Has a time"), false);
+  tester->toggle(ViewTester::text("Has a time"), SwitchTo::off);
   EXPECT_TRUE(tester->shows("Automatic reminders"));
   save();
   ASSERT_EQ(stored().size(), 1u);

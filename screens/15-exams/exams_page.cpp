@@ -33,7 +33,10 @@ const Animation& sectionSpring() {
   return spring;
 }
 
-View rowList(std::span<const Exam> exams, bool tint, Date today, std::size_t limit = SIZE_MAX) {
+enum class RowTint { subject, none };
+
+View rowList(std::span<const Exam> exams, RowTint tinted, Date today, std::size_t limit = SIZE_MAX) {
+  const bool tint = tinted == RowTint::subject;
   Views rows;
   for (std::size_t index = 0; index < exams.size() && index < limit; ++index) {
     if (index > 0) rows.push_back(RowDivider(20));
@@ -148,7 +151,7 @@ void addUpcoming(Views& column, AppModel* model, const std::vector<Exam>& upcomi
     View header = SectionLabel(monthHeader(key));
     header.padding(Edges::top, 8);
     column.push_back(std::move(header));
-    View rows = rowList(std::span<const Exam>(upcoming).subspan(first, end - first), true, today);
+    View rows = rowList(std::span<const Exam>(upcoming).subspan(first, end - first), RowTint::subject, today);
     rows.padding(Edges::horizontal, 20).id("month-" + key);
     column.push_back(std::move(rows));
     first = end;
@@ -172,14 +175,14 @@ void addOthers(Views& column, const std::vector<Exam>& pending, Date today, Stat
   if (pending.empty()) return;
   column.push_back(sectionHeader("Other exams in your calendar (" + std::to_string(pending.size()) + ")", showOthers));
   if (!showOthers.get()) return;
-  View field =
-      QuorTextField("Search subjects", search.binding(), "Search subjects", TextFieldOptions::Keyboard::standard, "",
-                    TextFieldOptions::Capitalization::never, false, Theme::surfaceColor(), "done", [] {});
+  View field = QuorTextField(
+      "Search subjects", search.binding(),
+      {.prompt = "Search subjects", .capitalization = TextFieldOptions::Capitalization::never, .onSubmit = [] {}});
   field.padding(EdgeInsets{.top = 8, .leading = 20, .trailing = 20});
   column.push_back(std::move(field));
   const std::vector<Exam> shown = searched(pending, search.get());
   if (!shown.empty()) {
-    View rows = rowList(shown, false, today, examsPageOthersLimit);
+    View rows = rowList(shown, RowTint::none, today, examsPageOthersLimit);
     rows.padding(EdgeInsets{.top = 8, .leading = 20, .trailing = 20});
     column.push_back(std::move(rows));
   }
@@ -224,7 +227,7 @@ View ExamsPage() {
       if (!past.empty()) {
         column.push_back(sectionHeader("Past exams (" + std::to_string(past.size()) + ")", showPast));
         if (showPast.get()) {
-          View rows = rowList(past, true, today);
+          View rows = rowList(past, RowTint::subject, today);
           rows.padding(EdgeInsets{.top = 8, .leading = 20, .trailing = 20});
           column.push_back(std::move(rows));
         }

@@ -41,7 +41,7 @@ TEST_F(MacExamsScreenTest, ThePageHasItsHeaderAndTheExamsList) {
 
 TEST_F(MacExamsScreenTest, ADropWhileNoSheetShowsStartsTheExamScanWithTheDroppedFilesInOrder) {
   show();
-  tester->dragFilesOver(ViewTester::text("No exams yet"), true);
+  tester->dragFilesOver(ViewTester::text("No exams yet"), PointerMoves::in);
   EXPECT_TRUE(tester->shows("Drop PDFs or pictures of your exam calendar"));
   tester->dropFiles(ViewTester::text("No exams yet"), calendarFiles);
   EXPECT_EQ(model->sheet.get(), (AppSheet{AppSheet::ScanExams{ExamScanEntry::newScan}}));
@@ -72,7 +72,7 @@ TEST_F(MacExamsScreenTest, WhileASheetShowsTheDropZoneTakesNothing) {
   model->presentSheet(editor);
   show();
   // The page refuses the drag and the drop as a disabled destination does.
-  EXPECT_ANY_THROW(tester->dragFilesOver(ViewTester::text("No exams yet"), true));
+  EXPECT_ANY_THROW(tester->dragFilesOver(ViewTester::text("No exams yet"), PointerMoves::in));
   EXPECT_FALSE(tester->shows("Drop PDFs or pictures of your exam calendar"));
   EXPECT_ANY_THROW(tester->dropFiles(ViewTester::text("No exams yet"), calendarFiles));
   EXPECT_EQ(model->sheet.get(), editor);

@@ -138,7 +138,7 @@ View ScanExamsSheet(ExamScanEntry entry) {
           sheet.takePendingFiles();
         })
         .onChange<Phase>(phase, [sheet](const Phase&, const Phase& next) { sheet.phaseChanged(next); })
-        .fileImporter(sheet.showFiles.binding(), {FileType::pdf, FileType::image}, true,
+        .fileImporter(sheet.showFiles.binding(), {FileType::pdf, FileType::image}, FileSelection::multiple,
                       [sheet](const FileImportResult& result) { sheet.importFinished(result); })
         .onChange<std::vector<std::filesystem::path>>(sheet.model->pendingExamFiles.get(),
                                                       [sheet](const auto&, const auto&) { sheet.takePendingFiles(); })

@@ -223,8 +223,10 @@ View FreeTogether::body() const {
     // The list fades out over its top 72 pt as it scrolls up under the day bar.
     list.scrollIndicators(false)
         .contentMargins(EdgeInsets{72, 0, 24, 0})
-        .mask(LinearGradient{
-            {{Color::clear(), 0, true}, {Color::black(), 72, true}}, UnitPoint::top(), UnitPoint::bottom()});
+        .mask(LinearGradient{{{.color = Color::clear(), .location = 0, .inPoints = true},
+                              {.color = Color::black(), .location = 72, .inPoints = true}},
+                             UnitPoint::top(),
+                             UnitPoint::bottom()});
     View layer = ZStack(Alignment::top(), {std::move(list), std::move(bar)});
     layer.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()});
 

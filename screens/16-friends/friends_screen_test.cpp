@@ -101,9 +101,9 @@ TEST_F(FriendsScreenTest, TheSharingSettingsAreSavedLocallyWhenSignedOut) {
   EXPECT_TRUE(tab->shows("What friends can see"));
   tab->select(ViewTester::label("What friends can see"), "1");
   EXPECT_EQ(model->friends.state().shareMode, FriendsState::ShareMode::full);
-  tab->toggle(ViewTester::text("Pause sharing"), true);
+  tab->toggle(ViewTester::text("Pause sharing"), SwitchTo::on);
   EXPECT_TRUE(model->friends.state().paused);
-  tab->toggle(ViewTester::text("Let friends know when we're in the same class"), true);
+  tab->toggle(ViewTester::text("Let friends know when we're in the same class"), SwitchTo::on);
   EXPECT_TRUE(model->friends.state().sameClass);
   FriendsStore reloaded;
   EXPECT_EQ(reloaded.state().shareMode, FriendsState::ShareMode::full);

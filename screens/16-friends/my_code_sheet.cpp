@@ -68,7 +68,7 @@ Awaitable<void> reset(MyCode sheet) {
 }
 
 Views showing(const MyCode& sheet, const std::string& name) {
-  View picture = BitmapImage(memoryImageURL(sheet.qr.get()), ContentMode::fit, false);
+  View picture = BitmapImage(memoryImageURL(sheet.qr.get()), ContentMode::fit, ImageEdges::hard);
   picture.frame({.width = qrShownSide, .height = qrShownSide})
       .padding(18)
       .background(Color::white(), Shape::roundedRectangle(28))

@@ -117,7 +117,7 @@ View FriendDayGrid::body(AppModel& model) const {
   stack.frame({.height = gridHeight, .maxWidth = infinity, .alignment = Alignment::topLeading()})
       .padding(Edges::trailing, 8);
   View grid = HStack(0, VerticalAlignment::top,
-                     {TimeAxis(hourHeight, firstHour, lastHour, axisWidth, false), std::move(stack)});
+                     {TimeAxis(hourHeight, firstHour, lastHour, axisWidth, HourLabelSide::trailing), std::move(stack)});
   grid.padding(Edges::horizontal, 4).id("day-" + std::to_string(day));
   return grid;
 }

@@ -77,10 +77,10 @@ TEST_F(FriendSheetsTest, APausedFriendShowsNothingOfTheirSchedule) {
 }
 
 TEST_F(FriendSheetsTest, TheInviteSheetChecksTheAddressAndKeepsItsHeight) {
-  EXPECT_EQ(inviteSheetHeight(true, false, false), 250);
-  EXPECT_EQ(inviteSheetHeight(false, true, false), 400);
-  EXPECT_EQ(inviteSheetHeight(false, false, false), 190);
-  EXPECT_EQ(inviteSheetHeight(false, false, true), 215);
+  EXPECT_EQ(inviteSheetHeight({.sent = true}), 250);
+  EXPECT_EQ(inviteSheetHeight({.noAccount = true}), 400);
+  EXPECT_EQ(inviteSheetHeight({}), 190);
+  EXPECT_EQ(inviteSheetHeight({.hasMessage = true}), 215);
 
   auto sheet = show([] { return InviteSheet(); });
   EXPECT_EQ(model->inviteSheetHeight.get(), 190);
@@ -107,10 +107,10 @@ TEST_F(FriendSheetsTest, AClosedInviteSheetLeavesTheHeightOfItsFirstStepForTheNe
   model->presentSheet(AppSheet{AppSheet::Plain::invite});
   AppModel* shown = model.get();
   auto screen = show([shown] { return shown->sheet.get() ? InviteSheet() : views::EmptyView(); });
-  model->inviteSheetHeight.set(inviteSheetHeight(true, false, false));
+  model->inviteSheetHeight.set(inviteSheetHeight({.sent = true}));
   model->sheet.set(std::nullopt);
   screen->settle();
-  EXPECT_EQ(model->inviteSheetHeight.get(), inviteSheetHeight(false, false, false));
+  EXPECT_EQ(model->inviteSheetHeight.get(), inviteSheetHeight({}));
 }
 
 TEST_F(FriendSheetsTest, TheReportSheetNeedsAReasonAndCutsTheDetails) {

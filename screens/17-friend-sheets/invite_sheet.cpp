@@ -47,8 +47,9 @@ struct Invite {
   void updateHeight() const {
     if (const std::shared_ptr<AppModel> model = weakModel.lock()) {
       const InvitePhase::Kind kind = phase.get().kind;
-      model->inviteSheetHeight.set(inviteSheetHeight(kind == InvitePhase::Kind::sent,
-                                                     kind == InvitePhase::Kind::noAccount, message.get().has_value()));
+      model->inviteSheetHeight.set(inviteSheetHeight({.sent = kind == InvitePhase::Kind::sent,
+                                                      .noAccount = kind == InvitePhase::Kind::noAccount,
+                                                      .hasMessage = message.get().has_value()}));
     }
   }
 };
@@ -200,10 +201,10 @@ Views noAccountSections(const Invite& sheet, const InvitePhase& phase, AppModel*
 
 }  // namespace
 
-double inviteSheetHeight(bool sent, bool noAccount, bool hasMessage) {
-  if (sent) return 250;
-  if (noAccount) return 400;
-  return hasMessage ? 215 : 190;
+double inviteSheetHeight(InviteSheetContent content) {
+  if (content.sent) return 250;
+  if (content.noAccount) return 400;
+  return content.hasMessage ? 215 : 190;
 }
 
 View InviteSheet() {
@@ -236,7 +237,7 @@ View InviteSheet() {
           // The next invitation opens on its first step: the sheet must not open at the
           // height of the step this one ended on and then shrink under the student's finger.
           if (const std::shared_ptr<AppModel> model = weakModel.lock())
-            model->inviteSheetHeight.set(inviteSheetHeight(false, false, false));
+            model->inviteSheetHeight.set(inviteSheetHeight({}));
         });
     if (context.environment().isWide) return form;
     AppModel* owner = &model;

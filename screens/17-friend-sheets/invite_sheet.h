@@ -16,7 +16,14 @@ namespace quorvel {
 
 View InviteSheet();
 
+// What the invite sheet shows, which sets its height.
+struct InviteSheetContent {
+  bool sent = false;
+  bool noAccount = false;
+  bool hasMessage = false;
+};
+
 // The invite sheet's height: 250 sent, 400 without an account, else 190 or 215 with a message.
-double inviteSheetHeight(bool sent, bool noAccount, bool hasMessage);
+double inviteSheetHeight(InviteSheetContent content);
 
 }  // namespace quorvel

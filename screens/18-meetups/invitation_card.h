@@ -39,7 +39,8 @@ struct InvitationCard {
 
 // The student's answer to an invitation, from a button of the card or the invitation sheet;
 // nothing once the app model is gone.
-Awaitable<void> answerInvitationTask(std::weak_ptr<AppModel> model, std::string meetupID, bool accept);
+enum class InvitationAnswer { accept, decline };
+Awaitable<void> answerInvitationTask(std::weak_ptr<AppModel> model, std::string meetupID, InvitationAnswer answer);
 
 // The signed-in user's id in lower case; empty when nobody is signed in.
 std::string currentUserID(const AppModel& model);

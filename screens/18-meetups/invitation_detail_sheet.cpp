@@ -179,7 +179,8 @@ Views sections(const Detail& detail, AppModel& model, const Meetup& meetup) {
 
   if (!meetup.isMine && !passed) {
     View picker = AnswerPicker(meetup.myStatus, [weakModel = detail.weakModel, id = meetup.id](bool accept) {
-      weakModel.start(answerInvitationTask(weakModel, id, accept));
+      weakModel.start(
+          answerInvitationTask(weakModel, id, accept ? InvitationAnswer::accept : InvitationAnswer::decline));
     });
     picker.listRowBackground(Color::clear()).listRowInsets({});
     const bool pending = meetup.myStatus == MeetStatus::pending;

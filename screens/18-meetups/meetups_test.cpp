@@ -20,8 +20,10 @@ namespace {
 
 class MeetupsTest : public FriendsTest {
 protected:
-  static Meetup meetup(std::string id, double hoursFromNow, bool mine = false,
+  enum class Organizer { other, me };
+  static Meetup meetup(std::string id, double hoursFromNow, Organizer organizer = Organizer::other,
                        std::optional<MeetStatus> status = MeetStatus::pending) {
+    const bool mine = organizer == Organizer::me;
     return Meetup{.id = std::move(id),
                   .organizerID = mine ? std::string(signedInUserID) : "org",
                   .organizerName = mine ? "Me" : "Olga Petrova",
@@ -90,9 +92,9 @@ TEST_F(MeetupsTest, TheCardTellsTimeAnswerAndUnreadMessages) {
   EXPECT_EQ(InvitationCard::timeText(later, appModelTestNow), "Tomorrow \u00B7 18:00\u201319:00")
       << "no end lasts an hour";
   EXPECT_TRUE(InvitationCard::needsAnswer(later, appModelTestNow));
-  EXPECT_FALSE(InvitationCard::needsAnswer(meetup("mine", 30, true), appModelTestNow));
+  EXPECT_FALSE(InvitationCard::needsAnswer(meetup("mine", 30, Organizer::me), appModelTestNow));
   EXPECT_FALSE(InvitationCard::needsAnswer(meetup("past", -1), appModelTestNow));
-  EXPECT_FALSE(InvitationCard::needsAnswer(meetup("none", 3, false, std::nullopt), appModelTestNow));
+  EXPECT_FALSE(InvitationCard::needsAnswer(meetup("none", 3, Organizer::other, std::nullopt), appModelTestNow));
 
   later.note = "Bring the notes";
   later.invitees = {invitee("a", "Ana")};
@@ -118,17 +120,17 @@ TEST_F(MeetupsTest, TheListGroupsMeetupsIntoReceivedSentAndPast) {
   list->tap(ViewTester::text("Invite friends to meet"));
   EXPECT_EQ(model->sheet.get(), (AppSheet{AppSheet::Meet{.draft = MeetDraft{}}}));
 
-  Meetup answered = meetup("answered", 1, false, MeetStatus::accepted);
+  Meetup answered = meetup("answered", 1, Organizer::other, MeetStatus::accepted);
   answered.place = "Answered first";
   Meetup pendingLate = meetup("late", 5);
   pendingLate.place = "Pending late";
   Meetup pendingSoon = meetup("soon", 3);
   pendingSoon.place = "Pending soon";
-  Meetup own = meetup("own", 2, true, MeetStatus::pending);
+  Meetup own = meetup("own", 2, Organizer::me, MeetStatus::pending);
   own.place = "Own upcoming";
   Meetup older = meetup("older", -48);
   older.place = "Older";
-  Meetup recent = meetup("recent", -0.01, true);
+  Meetup recent = meetup("recent", -0.01, Organizer::me);
   recent.place = "Just started";
   model->meetups.setItems({answered, pendingLate, own, older, pendingSoon, recent});
   list->settle();
@@ -181,10 +183,11 @@ TEST_F(MeetupsTest, TheInvitationSheetShowsWhatTheMeetupNeeds) {
   EXPECT_TRUE(missing->shows("Invitation not found")) << "the refresh without a user ends at once";
   EXPECT_TRUE(missing->shows("It may have been removed."));
 
-  Meetup invited = meetup("m", 3, false, MeetStatus::declined);
+  Meetup invited = meetup("m", 3, Organizer::other, MeetStatus::declined);
   invited.note = "Second floor";
   invited.invitees = {invitee("a", "Ana Maria", MeetStatus::accepted), invitee("b", "Ben")};
-  model->meetups.setItems({invited, meetup("past", -0.5, false, MeetStatus::pending), meetup("own", 30, true)});
+  model->meetups.setItems(
+      {invited, meetup("past", -0.5, Organizer::other, MeetStatus::pending), meetup("own", 30, Organizer::me)});
   auto sheet = show([] { return InvitationDetailSheet("m"); });
   EXPECT_TRUE(sheet->shows("Today"));
   EXPECT_TRUE(sheet->shows("15:00\u201316:00"));

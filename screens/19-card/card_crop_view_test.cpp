@@ -120,8 +120,8 @@ protected:
     editor->tap(ViewTester::text("Done"));
     return done.back();
   }
-  void drag(const char* label, Point translation, bool ended = false) {
-    editor->drag(ViewTester::label(label), translation, ended);
+  void drag(const char* label, Point translation, GesturePhase phase = GesturePhase::changing) {
+    editor->drag(ViewTester::label(label), translation, phase);
   }
   std::size_t haptics() const {
     std::size_t count = 0;
@@ -166,7 +166,7 @@ TEST_F(CardCropViewTest, DraggingACornerMovesItWithTheLoupeAndAHapticAtTheStartO
   moved.tl = expected;
   EXPECT_EQ(finish(), moved) << "the translation counts from where the drag began";
 
-  drag("Top left corner", {-40, 20}, true);
+  drag("Top left corner", {-40, 20}, GesturePhase::ended);
   EXPECT_FALSE(editor->exists(ViewTester::identity("loupe")));
   editor->tap(ViewTester::text("Reset"));
   EXPECT_FALSE(resetEnabled());
@@ -202,7 +202,7 @@ TEST_F(CardCropViewTest, WhileOneCornerMovesAnotherHandleChangesNothing) {
   const CardQuad first = finish();
   drag("Bottom right corner", {30, 30});
   EXPECT_EQ(finish(), first);
-  drag("Bottom right corner", {30, 30}, true);
+  drag("Bottom right corner", {30, 30}, GesturePhase::ended);
   drag("Bottom right corner", {10, 10});
   EXPECT_NE(finish().br, detected.br) << "after the end, its next change makes it active from its own start";
 }

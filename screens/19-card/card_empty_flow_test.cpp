@@ -148,8 +148,8 @@ TEST_F(CardEmptyFlowTest, WithoutAnOutlineTheWarningShowsUntilTheCornersAreSetBy
   ASSERT_TRUE(flow->shows("Adjust the card"));
   EXPECT_FALSE(flow->find(ViewTester::text("Reset")).enabled)
       << "the editor starts at the default corners, its reset target";
-  flow->drag(ViewTester::label("Top left corner"), {-20, -20}, false);
-  flow->drag(ViewTester::label("Top left corner"), {-20, -20}, true);
+  flow->drag(ViewTester::label("Top left corner"), {-20, -20}, GesturePhase::changing);
+  flow->drag(ViewTester::label("Top left corner"), {-20, -20}, GesturePhase::ended);
   flow->tap(ViewTester::text("Done"));
   ASSERT_TRUE(turnUntil([&] {
     flow->settle();
@@ -162,7 +162,7 @@ TEST_F(CardEmptyFlowTest, WithoutAnOutlineTheWarningShowsUntilTheCornersAreSetBy
 TEST_F(CardEmptyFlowTest, CancellingTheEditorChangesNothingAndRotateTurnsTheShownPhoto) {
   choose(testing::photographedCard());
   flow->tap(ViewTester::text("Adjust corners"));
-  flow->drag(ViewTester::label("Top left corner"), {10, 10}, true);
+  flow->drag(ViewTester::label("Top left corner"), {10, 10}, GesturePhase::ended);
   flow->tap(ViewTester::text("Cancel"));
   EXPECT_FALSE(flow->shows("Adjust the card"));
   EXPECT_FALSE(flow->shows("Scanning your card"));

@@ -279,7 +279,8 @@ View LockerSection() {
         .alert("Locker code", section.editing.binding(),
                {DialogButton{"Save", DialogButton::Role::standard, [section] { start(saveCode, section); }},
                 DialogButton{"Cancel", DialogButton::Role::cancel, [draft = section.draft] { draft.set(""); }}},
-               "Type the code of your locker.", AlertField{"Code", section.draft.binding(), true})
+               "Type the code of your locker.",
+               AlertField{.placeholder = "Code", .text = section.draft.binding(), .secure = true})
         .confirmationDialog(
             "Remove locker code?", section.confirmRemove.binding(),
             {DialogButton{"Remove", DialogButton::Role::destructive, [section] { start(removeCode, section); }},

@@ -10,13 +10,16 @@
 namespace quorvel {
 namespace {
 
-Notif item(std::string id, NotifType type, bool today, bool read, NotifTarget target = {}) {
+enum class ItemPosted { today, earlier };
+enum class ItemSeen { read, unread };
+
+Notif item(std::string id, NotifType type, ItemPosted posted, ItemSeen seen, NotifTarget target = {}) {
   return Notif{.id = id,
                .type = type,
                .text = "Item " + id,
                .ago = "2h ago",
-               .today = today,
-               .read = read,
+               .today = posted == ItemPosted::today,
+               .read = seen == ItemSeen::read,
                .target = std::move(target)};
 }
 
@@ -45,8 +48,10 @@ TEST(NotifFilterTest, FiltersConvertFromTheirRawValuesAndAdmitTheirOwnKind) {
 }
 
 TEST(NotifFilterTest, SectionsFollowTheStoredTodayFlagAndCountsIgnoreTheSelection) {
-  const std::vector<Notif> feed{item("a", NotifType::friends, true, false), item("b", NotifType::free, false, false),
-                                item("c", NotifType::friends, false, true), item("d", NotifType::offer, true, false)};
+  const std::vector<Notif> feed{item("a", NotifType::friends, ItemPosted::today, ItemSeen::unread),
+                                item("b", NotifType::free, ItemPosted::earlier, ItemSeen::unread),
+                                item("c", NotifType::friends, ItemPosted::earlier, ItemSeen::read),
+                                item("d", NotifType::offer, ItemPosted::today, ItemSeen::unread)};
   const std::vector<FeedSection> all = feedSections(feed, NotifFilter::all);
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].title, "Today");
@@ -81,8 +86,9 @@ TEST_F(MacNotificationsPageTest, AnEmptyFeedIsAllCaughtUpWithoutBadgesOrMarkAllR
 }
 
 TEST_F(MacNotificationsPageTest, FiltersChangeTheListAndTheCountsStayPerFilter) {
-  model->feed.setItems({item("a", NotifType::friends, true, false), item("b", NotifType::free, false, false),
-                        item("c", NotifType::friends, false, true)});
+  model->feed.setItems({item("a", NotifType::friends, ItemPosted::today, ItemSeen::unread),
+                        item("b", NotifType::free, ItemPosted::earlier, ItemSeen::unread),
+                        item("c", NotifType::friends, ItemPosted::earlier, ItemSeen::read)});
   std::unique_ptr<ViewTester> page = show();
   EXPECT_TRUE(page->shows("TODAY") || page->shows("Today"));
   EXPECT_TRUE(page->exists(ViewTester::label("Unread. Item a. 2h ago")));
@@ -107,7 +113,8 @@ TEST_F(MacNotificationsPageTest, FiltersChangeTheListAndTheCountsStayPerFilter) 
 }
 
 TEST_F(MacNotificationsPageTest, AClickMarksTheRowReadAndOpensItsTarget) {
-  model->feed.setItems({item("a", NotifType::friends, true, true, NotifTarget{NotifTarget::Invitation{"M1"}})});
+  model->feed.setItems(
+      {item("a", NotifType::friends, ItemPosted::today, ItemSeen::read, NotifTarget{NotifTarget::Invitation{"M1"}})});
   std::vector<std::pair<std::vector<std::string>, bool>> marked;
   model->feed.onMarkRead = [&](const std::vector<std::string>& ids, bool read) { marked.emplace_back(ids, read); };
   std::unique_ptr<ViewTester> page = show();
@@ -119,10 +126,11 @@ TEST_F(MacNotificationsPageTest, AClickMarksTheRowReadAndOpensItsTarget) {
 }
 
 TEST_F(MacNotificationsPageTest, HoveringShowsTheRowActionsWhichKeepTheHover) {
-  model->feed.setItems({item("a", NotifType::friends, true, false), item("b", NotifType::offer, true, false)});
+  model->feed.setItems({item("a", NotifType::friends, ItemPosted::today, ItemSeen::unread),
+                        item("b", NotifType::offer, ItemPosted::today, ItemSeen::unread)});
   std::unique_ptr<ViewTester> page = show();
   EXPECT_FALSE(page->exists(ViewTester::label("Remove")));
-  page->hover(ViewTester::label("Unread. Item a. 2h ago"), true);
+  page->hover(ViewTester::label("Unread. Item a. 2h ago"), PointerMoves::in);
   EXPECT_TRUE(page->exists(ViewTester::label("Mark as read")));
   EXPECT_EQ(page->findAll(ViewTester::label("Remove")).size(), 1u);
   page->tap(ViewTester::label("Mark as read"));
@@ -130,8 +138,8 @@ TEST_F(MacNotificationsPageTest, HoveringShowsTheRowActionsWhichKeepTheHover) {
   EXPECT_TRUE(page->exists(ViewTester::label("Mark as unread")));
 
   // Entering the next row before leaving the first leaves the next one hovered.
-  page->hover(ViewTester::label("Unread. Item b. 2h ago"), true);
-  page->hover(ViewTester::label("Item a. 2h ago"), false);
+  page->hover(ViewTester::label("Unread. Item b. 2h ago"), PointerMoves::in);
+  page->hover(ViewTester::label("Item a. 2h ago"), PointerMoves::out);
   EXPECT_EQ(page->findAll(ViewTester::label("Remove")).size(), 1u);
   page->tap(ViewTester::label("Remove"));
   ASSERT_EQ(model->feed.items().size(), 1u);
@@ -139,7 +147,7 @@ TEST_F(MacNotificationsPageTest, HoveringShowsTheRowActionsWhichKeepTheHover) {
 }
 
 TEST_F(MacNotificationsPageTest, TheContextMenuMarksAndRemoves) {
-  model->feed.setItems({item("a", NotifType::friends, false, true)});
+  model->feed.setItems({item("a", NotifType::friends, ItemPosted::earlier, ItemSeen::read)});
   std::vector<std::string> removed;
   model->feed.onRemove = [&](const std::string& id) { removed.push_back(id); };
   std::unique_ptr<ViewTester> page = show();

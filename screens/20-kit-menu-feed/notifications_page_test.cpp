@@ -13,13 +13,16 @@
 namespace quorvel {
 namespace {
 
-Notif listed(std::string id, NotifType type, bool today, bool read, NotifTarget target = {}) {
+enum class Posted { today, earlier };
+enum class Seen { read, unread };
+
+Notif listed(std::string id, NotifType type, Posted posted, Seen seen, NotifTarget target = {}) {
   return Notif{.id = id,
                .type = type,
                .text = "Item " + id,
                .ago = "2h ago",
-               .today = today,
-               .read = read,
+               .today = posted == Posted::today,
+               .read = seen == Seen::read,
                .target = std::move(target)};
 }
 
@@ -63,7 +66,7 @@ TEST_F(NotificationsPageTest, AnEmptyFeedShowsTheNoteAndTheMessageOfTheFilter) {
   EXPECT_FALSE(page->shows("Mark all read"));
   EXPECT_FALSE(page->shows("Today") || page->shows("Earlier"));
 
-  model->feed.setItems({listed("a", NotifType::free, false, true)});
+  model->feed.setItems({listed("a", NotifType::free, Posted::earlier, Seen::read)});
   page->settle();
   page->tap(ViewTester::text("Friends"));
   EXPECT_TRUE(page->shows("No friend updates right now")) << "the empty state follows the filter";
@@ -71,8 +74,9 @@ TEST_F(NotificationsPageTest, AnEmptyFeedShowsTheNoteAndTheMessageOfTheFilter) {
 }
 
 TEST_F(NotificationsPageTest, GroupsFollowTheStoredFlagAndMarkAllReadGoesWithTheLastUnread) {
-  model->feed.setItems({listed("a", NotifType::friends, true, false), listed("b", NotifType::free, false, false),
-                        listed("c", NotifType::offer, false, true)});
+  model->feed.setItems({listed("a", NotifType::friends, Posted::today, Seen::unread),
+                        listed("b", NotifType::free, Posted::earlier, Seen::unread),
+                        listed("c", NotifType::offer, Posted::earlier, Seen::read)});
   std::unique_ptr<ViewTester> page = show();
   EXPECT_TRUE(page->shows("Today"));
   EXPECT_TRUE(page->shows("Earlier"));
@@ -94,7 +98,8 @@ TEST_F(NotificationsPageTest, GroupsFollowTheStoredFlagAndMarkAllReadGoesWithThe
 }
 
 TEST_F(NotificationsPageTest, ASwipeTowardsTheLeadingSideRemovesOrHoldsTheRemoveButton) {
-  model->feed.setItems({listed("a", NotifType::friends, true, false), listed("b", NotifType::free, false, true)});
+  model->feed.setItems({listed("a", NotifType::friends, Posted::today, Seen::unread),
+                        listed("b", NotifType::free, Posted::earlier, Seen::read)});
   std::unique_ptr<ViewTester> page = show();
   const struct {
     const char* what;
@@ -107,8 +112,8 @@ TEST_F(NotificationsPageTest, ASwipeTowardsTheLeadingSideRemovesOrHoldsTheRemove
       {"a full swipe removes", -(feedRowRemovalDistance + 10), true, false},
   };
   for (const auto& swipe : swipes) {
-    page->drag(ViewTester::label("Unread. Item a. 2h ago"), {swipe.travel, 0}, false);
-    page->drag(ViewTester::label("Unread. Item a. 2h ago"), {swipe.travel, 0}, true);
+    page->drag(ViewTester::label("Unread. Item a. 2h ago"), {swipe.travel, 0}, GesturePhase::changing);
+    page->drag(ViewTester::label("Unread. Item a. 2h ago"), {swipe.travel, 0}, GesturePhase::ended);
     page->settle();
     EXPECT_EQ(shownIDs().front() != "a", swipe.removed) << swipe.what;
     EXPECT_EQ(page->exists(ViewTester::label("Remove")), swipe.buttonShown) << swipe.what;
@@ -121,7 +126,8 @@ TEST_F(NotificationsPageTest, ASwipeTowardsTheLeadingSideRemovesOrHoldsTheRemove
 
 TEST_F(NotificationsPageTest, ATapMarksTheItemReadAndOpensItsTargetClosingThePage) {
   const std::string invitation = "inv-1";
-  model->feed.setItems({listed("a", NotifType::friends, true, true, {NotifTarget::Invitation{invitation}})});
+  model->feed.setItems(
+      {listed("a", NotifType::friends, Posted::today, Seen::read, {NotifTarget::Invitation{invitation}})});
   model->setFeedOpen(true);
   std::unique_ptr<ViewTester> page = show();
   page->tap(ViewTester::label("Item a. 2h ago"));

@@ -99,9 +99,7 @@ View sourceQuestion(const Binding<AboutAnswers>& value, const DynamicColor& fiel
     Binding<std::string> other(
         [value] { return value.get().sourceOther.value_or(""); },
         [value](std::string typed) { store(value, &AboutAnswers::sourceOther, std::move(typed)); });
-    parts.push_back(QuorTextField("Where did you find Quorvel?", other, "Tell us where",
-                                  TextFieldOptions::Keyboard::standard, "", TextFieldOptions::Capitalization::sentences,
-                                  false, fieldFill, "done", {})
+    parts.push_back(QuorTextField("Where did you find Quorvel?", other, {.prompt = "Tell us where", .fill = fieldFill})
                         .transition(Transition::move(Edge::top).combined(Transition::opacity())));
   }
   return VStack(12, HorizontalAlignment::leading, std::move(parts));

@@ -25,9 +25,11 @@ View heading(const OnboardingPage& page) {
   return VStack(0, HorizontalAlignment::leading, std::move(lines));
 }
 
-View column(const OnboardingPage& page, double gap, bool clipContent) {
+enum class ContentOverflow { clipped, shown };
+
+View column(const OnboardingPage& page, double gap, ContentOverflow overflow) {
   View content = page.content;
-  if (clipContent) content.clipped();
+  if (overflow == ContentOverflow::clipped) content.clipped();
   return VStack(0, HorizontalAlignment::leading, {
       heading(page),
       content.padding(Edges::top, gap),
@@ -48,12 +50,12 @@ View macLayout(const OnboardingPage& page) {
                  .padding(Edges::trailing, 20);
   View body = EmptyView();
   if (page.scrollsItself) {
-    body = column(page, 16, true)
+    body = column(page, 16, ContentOverflow::clipped)
                .frame({.maxWidth = 560, .alignment = Alignment::topLeading()})
                .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()})
                .padding(EdgeInsets{.top = 40, .leading = 24, .bottom = 124, .trailing = 24});
   } else {
-    View padded = column(page, 24, false)
+    View padded = column(page, 24, ContentOverflow::shown)
                       .frame({.maxWidth = 480, .alignment = Alignment::topLeading()})
                       .padding(EdgeInsets{.top = 40, .leading = 24, .bottom = 40, .trailing = 24});
     padded.frame({.maxWidth = infinity}).containerRelativeFrame(Axis::vertical);

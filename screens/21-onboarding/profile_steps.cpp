@@ -50,11 +50,13 @@ Awaitable<void> readTimetable(OnboardingFlowState flow, ImageRef photo) {
 }  // namespace
 
 View namePage(const OnboardingFlowState& flow) {
-  View field =
-      QuorTextField("First name", flow.name.binding(), "First name", TextFieldOptions::Keyboard::standard, "given-name",
-                    TextFieldOptions::Capitalization::words, false, Theme::surfaceColor(), "done", [flow] {
-                      if (nameFilledIn(flow)) flow.advance();
-                    });
+  View field = QuorTextField("First name", flow.name.binding(),
+                             {.prompt = "First name",
+                              .contentType = "given-name",
+                              .capitalization = TextFieldOptions::Capitalization::words,
+                              .onSubmit = [flow] {
+                                if (nameFilledIn(flow)) flow.advance();
+                              }});
   View next = buttonStyle(Button("Continue", [flow] { flow.advance(); }),
                           PrimaryButtonStyle{.minHeight = 56, .fullWidth = true})
                   .disabled(!nameFilledIn(flow));
@@ -112,7 +114,8 @@ View timetablePage(const OnboardingFlowState& flow) {
 }
 
 View timetableReadingPage(const OnboardingFlowState& flow) {
-  View page = ScanLoaderView(flow.photo.get(), flow.scan->phase.get(), flow.scan->found.get(), true, scanStepTexts());
+  View page = ScanLoaderView(flow.photo.get(), flow.scan->phase.get(), flow.scan->found.get(), ScanLoaderScale::large,
+                             scanStepTexts());
   page.padding(Edges::horizontal, 32).task("reading", [flow] { return readTimetable(flow, flow.photo.get()); });
   return page;
 }

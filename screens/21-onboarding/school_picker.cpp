@@ -122,10 +122,12 @@ View SchoolPicker::body() const {
       children.push_back(section(picker, letter.first, letter.second));
     children.push_back(notListedRow(picker));
 
-    View list = ScrollView(Axis::vertical,
-                           {LazyVStack(0, std::move(children), true).frame({.alignment = Alignment::leading()})})
-                    .scrollIndicators(false)
-                    .scrollDismissesKeyboard();
+    View list =
+        ScrollView(
+            Axis::vertical,
+            {LazyVStack(0, std::move(children), SectionHeaders::pinned).frame({.alignment = Alignment::leading()})})
+            .scrollIndicators(false)
+            .scrollDismissesKeyboard();
     list = softBottomScrollEdge(std::move(list), context.environment().systemVersion);
     if (picker.bottomBar) {
       View bar = *picker.bottomBar;

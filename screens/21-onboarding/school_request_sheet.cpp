@@ -78,9 +78,11 @@ View SchoolRequestSheet(std::function<void()> onSent) {
         Text("Tell us which one is missing and we will add it. You can use Quorvel in the meantime.")
             .font(Font::system(TextStyle::body))
             .foregroundStyle(Theme::mutedColor()),
-        QuorTextField("School name", request.name.binding(), "School name", TextFieldOptions::Keyboard::standard, "",
-                      TextFieldOptions::Capitalization::words, request.failed.get(), Theme::surfaceColor(), "done",
-                      [request] { send(request); }),
+        QuorTextField("School name", request.name.binding(),
+                      {.prompt = "School name",
+                       .capitalization = TextFieldOptions::Capitalization::words,
+                       .invalid = request.failed.get(),
+                       .onSubmit = [request] { send(request); }}),
     };
     if (request.failed.get())
       items.push_back(Text("Could not send it. Check your connection and try again.")

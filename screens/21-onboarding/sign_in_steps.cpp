@@ -130,12 +130,15 @@ View emailPage(const OnboardingFlowState& flow) {
                                email.set(std::move(text));
                                emailError.set(std::nullopt);
                              });
-  Views content = {QuorTextField("Email", typed, "you@university.edu", TextFieldOptions::Keyboard::email, "email",
-                                 TextFieldOptions::Capitalization::never,
-                                 shownInvalid || flow.emailError.get().has_value(), Theme::surfaceColor(), "done",
-                                 [flow] {
-                                   if (isValidEmail(flow.normalizedEmail())) flow.sendCode(false);
-                                 })};
+  Views content = {QuorTextField("Email", typed,
+                                 {.prompt = "you@university.edu",
+                                  .keyboard = TextFieldOptions::Keyboard::email,
+                                  .contentType = "email",
+                                  .capitalization = TextFieldOptions::Capitalization::never,
+                                  .invalid = shownInvalid || flow.emailError.get().has_value(),
+                                  .onSubmit = [flow] {
+                                    if (isValidEmail(flow.normalizedEmail())) flow.sendCode(false);
+                                  }})};
   if (shownInvalid) {
     content.push_back(Text("Enter a valid email address.")
                           .font(Font::system(TextStyle::footnote))

@@ -66,7 +66,7 @@ View swatch(ProfileStore& profile, AccentID accent) {
 }
 
 View customColorControl(ProfileStore& profile, Theme& theme, ColorScheme scheme) {
-  const Color shown = theme.accentColor().resolved({scheme, false});
+  const Color shown = theme.accentColor().resolved({.scheme = scheme});
   Binding<Color> picked([shown] { return shown; },
                         [&profile](Color colour) {
                           withAnimation(accentAnimation(), [&] {

@@ -111,14 +111,14 @@ protected:
 
 TEST_F(AvatarCropViewTest, ADragPastTheEdgePinsThePictureAndItsEndKeepsTheClampedOffset) {
   EXPECT_TRUE(tester.shows("Move and scale"));
-  tester.drag(ViewTester::identity("avatar-crop-area"), {400, 90}, false);
+  tester.drag(ViewTester::identity("avatar-crop-area"), {400, 90}, GesturePhase::changing);
   EXPECT_EQ(hueAt(*choose(), 10, 256), Hue::blue) << "drawn at the limit during the drag";
   // Coming back by less than the overshoot leaves the picture pinned.
-  tester.drag(ViewTester::identity("avatar-crop-area"), {300, 0}, false);
+  tester.drag(ViewTester::identity("avatar-crop-area"), {300, 0}, GesturePhase::changing);
   EXPECT_EQ(hueAt(*choose(), 10, 256), Hue::blue);
-  tester.drag(ViewTester::identity("avatar-crop-area"), {300, 0}, true);
+  tester.drag(ViewTester::identity("avatar-crop-area"), {300, 0}, GesturePhase::ended);
   // After the end the offset is the limit itself: a small move back shows red at once.
-  tester.drag(ViewTester::identity("avatar-crop-area"), {-55, 0}, true);
+  tester.drag(ViewTester::identity("avatar-crop-area"), {-55, 0}, GesturePhase::ended);
   EXPECT_EQ(hueAt(*choose(), 10, 256), Hue::red);
   EXPECT_EQ(cancels, 0);
   tester.tap(ViewTester::text("Cancel"));
@@ -126,15 +126,15 @@ TEST_F(AvatarCropViewTest, ADragPastTheEdgePinsThePictureAndItsEndKeepsTheClampe
 }
 
 TEST_F(AvatarCropViewTest, APinchStaysBetweenOneAndTheMaximumAndItsEndClampsTheOffset) {
-  tester.magnify(ViewTester::identity("avatar-crop-area"), 0.5, true);
+  tester.magnify(ViewTester::identity("avatar-crop-area"), 0.5, GesturePhase::ended);
   EXPECT_EQ(hueAt(*choose(), 2, 256), Hue::red) << "still the central square at zoom 1";
   // At zoom 5 the output shows only the middle fifth: red everywhere.
-  tester.magnify(ViewTester::identity("avatar-crop-area"), 20, true);
-  tester.drag(ViewTester::identity("avatar-crop-area"), {5000, 5000}, true);
+  tester.magnify(ViewTester::identity("avatar-crop-area"), 20, GesturePhase::ended);
+  tester.drag(ViewTester::identity("avatar-crop-area"), {5000, 5000}, GesturePhase::ended);
   const ImageRef zoomed = choose();
   EXPECT_EQ(hueAt(*zoomed, 10, 10), Hue::blue) << "moved to the top-left corner of the picture at zoom 5";
   // Pinching back to 1 clamps the corner offset to the zoom-1 limits.
-  tester.magnify(ViewTester::identity("avatar-crop-area"), 0.01, true);
+  tester.magnify(ViewTester::identity("avatar-crop-area"), 0.01, GesturePhase::ended);
   const ImageRef back = choose();
   EXPECT_EQ(hueAt(*back, 10, 256), Hue::blue);
   EXPECT_EQ(hueAt(*back, 300, 256), Hue::red);

@@ -78,8 +78,10 @@ View DeleteAccountSheet() {
              .font(Font::system(TextStyle::footnote))
              .foregroundStyle(Theme::mutedColor())
              .padding(Edges::top, 16),
-         QuorTextField("Type DELETE to confirm", state.confirmation.binding(), "", TextFieldOptions::Keyboard::standard,
-                       "", TextFieldOptions::Capitalization::all, false, Theme::backgroundColor(), "done", [] {})
+         QuorTextField("Type DELETE to confirm", state.confirmation.binding(),
+                       {.capitalization = TextFieldOptions::Capitalization::all,
+                        .fill = Theme::backgroundColor(),
+                        .onSubmit = [] {}})
              .padding(Edges::top, 6),
          std::move(button).padding(Edges::top, 16)});
   });

@@ -88,18 +88,20 @@ View EditProfileSheet() {
     View saveButton = buttonStyle(Button("Save", [&model, editing] { save(model, editing); }),
                                   PrimaryButtonStyle{.minHeight = 48, .fullWidth = true});
     saveButton.disabled(trimmedProfileName(editing.name.get()).empty());
-    View stack =
-        VStack(0, HorizontalAlignment::center,
-               {photoMenu(model, editing).padding(Edges::bottom, 4),
-                Text(editing.photo.get() ? "Change photo" : "Add photo")
-                    .font(Font::system(TextStyle::body))
-                    .fontWeight(FontWeight::semibold)
-                    .foregroundStyle(Theme::shared().accentColor())
-                    .frame({.minHeight = 44}),
-                QuorTextField("Name", editing.name.binding(), "", TextFieldOptions::Keyboard::standard, "name",
-                              TextFieldOptions::Capitalization::words, false, Theme::backgroundColor(), "done", [] {})
-                    .padding(Edges::top, 4),
-                std::move(saveButton).padding(Edges::top, 16)});
+    View stack = VStack(0, HorizontalAlignment::center,
+                        {photoMenu(model, editing).padding(Edges::bottom, 4),
+                         Text(editing.photo.get() ? "Change photo" : "Add photo")
+                             .font(Font::system(TextStyle::body))
+                             .fontWeight(FontWeight::semibold)
+                             .foregroundStyle(Theme::shared().accentColor())
+                             .frame({.minHeight = 44}),
+                         QuorTextField("Name", editing.name.binding(),
+                                       {.contentType = "name",
+                                        .capitalization = TextFieldOptions::Capitalization::words,
+                                        .fill = Theme::backgroundColor(),
+                                        .onSubmit = [] {}})
+                             .padding(Edges::top, 4),
+                         std::move(saveButton).padding(Edges::top, 16)});
     stack = PhotoInputModifier{
         .showCamera = editing.showCamera.binding(),
         .showLibrary = editing.showLibrary.binding(),

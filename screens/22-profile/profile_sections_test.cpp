@@ -105,13 +105,13 @@ TEST_F(ProfileSectionsTest, AnotherColourThemeDimsTheAccentBlockAndNamesItself) 
 
 TEST_F(ProfileSectionsTest, ClassRemindersAskForThePermissionAsItStands) {
   store([](Profile& edited) { edited.reminders = false; });
-  tester->toggle(ViewTester::text("Class reminders"), true);
+  tester->toggle(ViewTester::text("Class reminders"), SwitchTo::on);
   EXPECT_FALSE(profile().reminders) << "undecided: the prompt, nothing stored";
   EXPECT_EQ(model->sheet.get(), AppSheet{AppSheet::Plain::notificationsPrompt});
 
   model->sheet.set(std::nullopt);
   allow(AuthorizationStatus::denied);
-  tester->toggle(ViewTester::text("Class reminders"), true);
+  tester->toggle(ViewTester::text("Class reminders"), SwitchTo::on);
   EXPECT_FALSE(profile().reminders);
   ASSERT_TRUE(model->toast.get());
   EXPECT_EQ(model->toast.get()->text, "Turn on notifications in Settings");
@@ -123,11 +123,11 @@ TEST_F(ProfileSectionsTest, ClassRemindersAskForThePermissionAsItStands) {
 
   allow(AuthorizationStatus::provisional);
   EXPECT_FALSE(tester->shows("Before every class. A class can set its own when you edit it."));
-  tester->toggle(ViewTester::text("Class reminders"), true);
+  tester->toggle(ViewTester::text("Class reminders"), SwitchTo::on);
   EXPECT_TRUE(profile().reminders);
   EXPECT_TRUE(tester->shows("Before every class. A class can set its own when you edit it."));
   allow(AuthorizationStatus::denied);
-  tester->toggle(ViewTester::text("Class reminders"), false);
+  tester->toggle(ViewTester::text("Class reminders"), SwitchTo::off);
   EXPECT_FALSE(profile().reminders) << "off never asks";
 }
 
@@ -171,7 +171,7 @@ TEST_F(ProfileSectionsTest, AFreshDeviceShowsEverySwitchOnAndEventRemindersFollo
   store([](Profile& edited) { edited.reminders = false; });
   EXPECT_FALSE(switchShows(*tester, "Event reminders"));
   EXPECT_FALSE(tester->shows("Before every event. An event can set its own when you edit it."));
-  tester->toggle(ViewTester::text("Event reminders"), true);
+  tester->toggle(ViewTester::text("Event reminders"), SwitchTo::on);
   EXPECT_EQ(model->notifPrefs.prefs().eventReminders, true);
   store([](Profile& edited) { edited.reminders = true; });
   store([](Profile& edited) { edited.reminders = false; });
@@ -180,21 +180,21 @@ TEST_F(ProfileSectionsTest, AFreshDeviceShowsEverySwitchOnAndEventRemindersFollo
 
 TEST_F(ProfileSectionsTest, PushSwitchesGoThroughTheGateAndStayOnTheDeviceWhenSignedOut) {
   allow(AuthorizationStatus::denied);
-  tester->toggle(ViewTester::text("Meetup chat messages"), false);
+  tester->toggle(ViewTester::text("Meetup chat messages"), SwitchTo::off);
   EXPECT_FALSE(model->notifPrefs.prefs().chat) << "off works while denied, without a message";
   EXPECT_FALSE(model->toast.get());
-  tester->toggle(ViewTester::text("Meetup chat messages"), true);
+  tester->toggle(ViewTester::text("Meetup chat messages"), SwitchTo::on);
   EXPECT_FALSE(model->notifPrefs.prefs().chat);
   EXPECT_EQ(model->toast.get()->text, "Turn on notifications in Settings");
 
   allow(AuthorizationStatus::notDetermined);
-  tester->toggle(ViewTester::text("Exam reminders"), false);
-  tester->toggle(ViewTester::text("Exam reminders"), true);
+  tester->toggle(ViewTester::text("Exam reminders"), SwitchTo::off);
+  tester->toggle(ViewTester::text("Exam reminders"), SwitchTo::on);
   EXPECT_FALSE(model->notifPrefs.prefs().examReminders);
   EXPECT_EQ(model->sheet.get(), AppSheet{AppSheet::Plain::notificationsPrompt});
 
   allow(AuthorizationStatus::ephemeral);
-  tester->toggle(ViewTester::text("Meetup chat messages"), true);
+  tester->toggle(ViewTester::text("Meetup chat messages"), SwitchTo::on);
   EXPECT_TRUE(model->notifPrefs.prefs().chat);
   EXPECT_NE(sharedDefaults().data("quorvel.notifprefs.v1"), std::nullopt);
 }
@@ -238,7 +238,7 @@ TEST_F(ProfileSectionsTest, CalendarSwitchesShowOffWithoutFullAccessAndTheSchedu
   EXPECT_TRUE(tester->shows("Needs a first and a last day for your schedule."));
   EXPECT_FALSE(switchEnabled(*tester, "Add my schedule to Apple Calendar"));
 
-  tester->toggle(ViewTester::text("Add events to Apple Calendar"), false);
+  tester->toggle(ViewTester::text("Add events to Apple Calendar"), SwitchTo::off);
   EXPECT_FALSE(model->appleCal->settings().exportEvents) << "off at once, without asking";
   EXPECT_TRUE(model->appleCal->settings().showApple) << "a withdrawn access keeps the stored choice";
 

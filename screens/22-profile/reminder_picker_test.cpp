@@ -57,9 +57,9 @@ TEST(AutomaticExamRemindersTest, OnlyTurnsTheFixedRemindersOff) {
   ViewTester tester([&](ViewContext&) {
     return AutomaticExamReminders(Binding<LeadList>([&] { return leads; }, [&](LeadList list) { leads = list; }));
   });
-  tester.toggle(ViewTester::text("Automatic reminders"), false);
+  tester.toggle(ViewTester::text("Automatic reminders"), SwitchTo::off);
   EXPECT_EQ(leads, std::vector<std::int64_t>{});
-  tester.toggle(ViewTester::text("Automatic reminders"), true);
+  tester.toggle(ViewTester::text("Automatic reminders"), SwitchTo::on);
   EXPECT_EQ(leads, std::nullopt);
 }
 

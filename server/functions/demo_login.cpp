@@ -23,7 +23,7 @@ boost::asio::awaitable<HttpResponse> demoLogin(EdgeServices& services, const Fun
   right = constantTimeEquals(code, *settings.reviewCode) && right;
   if (!right) co_return functionError(400, "wrong_code");
   auto transaction = co_await Transaction::beginAsService(services.pool);
-  auto userId = co_await AuthApi::findUser(transaction, *settings.reviewEmail, true);
+  auto userId = co_await AuthApi::findUser(transaction, *settings.reviewEmail, AuthApi::IfUnknown::create);
   std::string tokenHash = co_await services.codes.issueTokenHash(transaction, *userId);
   co_await transaction.commit();
   co_return HttpResponse::json(200, nlohmann::json{{"token_hash", tokenHash}});

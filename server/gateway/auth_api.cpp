@@ -66,10 +66,10 @@ AuthApi::AuthApi(PgPool& pool, const Settings& settings, const Gatekeeper& gatek
       refreshLimiter(settings.refreshRequestsPerMinute, std::chrono::minutes(1)) {}
 
 asio::awaitable<std::optional<std::string>> AuthApi::findUser(Transaction& transaction, const std::string& email,
-                                                              bool create) {
+                                                              IfUnknown ifUnknown) {
   PgResult found = co_await transaction.query({"select id from auth.users where email = $1", email});
   if (found.rows() > 0) co_return std::string(found.text(0, 0));
-  if (!create) co_return std::nullopt;
+  if (ifUnknown == IfUnknown::none) co_return std::nullopt;
   PgResult created = co_await transaction.query(
       {"insert into auth.users (email) values ($1) on conflict (email) do update set updated_at = now() returning id",
        email});
@@ -124,14 +124,15 @@ asio::awaitable<HttpResponse> AuthApi::sendCode(const HttpRequest& request) {
                     "Email address \"" + email +
                         "\" is invalid: temporary email addresses are not supported, "
                         "use your real email");
-  bool create = !body.contains("create_user") || body["create_user"] != false;
+  const IfUnknown ifUnknown =
+      !body.contains("create_user") || body["create_user"] != false ? IfUnknown::create : IfUnknown::none;
   // Without sign-up, whether the address has an account must not show: an
   // address that gets no code now (unknown, suspended, asked for again
   // too soon) is answered as one that does, and is sent nothing.
   const HttpResponse sent = HttpResponse::json(200, std::string("{}"));
 
   auto transaction = co_await Transaction::beginAsService(pool);
-  auto userId = co_await findUser(transaction, email, create);
+  auto userId = co_await findUser(transaction, email, ifUnknown);
   if (!userId) co_return sent;
   try {
     co_await Sessions::user(transaction, *userId);  // refuses banned users
@@ -141,7 +142,7 @@ asio::awaitable<HttpResponse> AuthApi::sendCode(const HttpRequest& request) {
                       "For security purposes, you can only request this after " +
                           std::to_string(settings.codeResendInterval.count() - *since) + " seconds.");
   } catch (const AuthError&) {
-    if (!create) co_return sent;
+    if (ifUnknown == IfUnknown::none) co_return sent;
     throw;
   }
   std::string code = co_await codes.issueCode(transaction, *userId);
@@ -179,7 +180,7 @@ asio::awaitable<HttpResponse> AuthApi::verify(const HttpRequest& request) {
     std::string email = lowerCase(textField(body, "email"));
     std::string code = textField(body, "token");
     if (email.empty() || code.empty()) throw AuthError(400, "validation_failed", "Verify needs an email and a token");
-    auto found = co_await findUser(transaction, email, false);
+    auto found = co_await findUser(transaction, email, IfUnknown::none);
     if (!found) throw refused;
     CodeGuess guess = co_await codes.redeemCode(transaction, *found, code);
     if (guess.outcome == CodeGuess::Outcome::Locked) {

@@ -23,9 +23,11 @@ public:
 
   boost::asio::awaitable<HttpResponse> handle(const HttpRequest& request, const std::vector<std::string>& segments);
 
-  // Finds the user with this address, creating one (and so the profile) when asked.
+  // Finds the user with this address; an unknown address gets none, or a new user (and
+  // so the profile) when asked to create one.
+  enum class IfUnknown { none, create };
   static boost::asio::awaitable<std::optional<std::string>> findUser(Transaction& transaction, const std::string& email,
-                                                                     bool create);
+                                                                     IfUnknown ifUnknown);
 
 private:
   boost::asio::awaitable<HttpResponse> sendCode(const HttpRequest& request);

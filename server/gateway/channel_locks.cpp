@@ -65,10 +65,10 @@ std::int32_t ChannelLocks::userKey(const std::string& userId) {
   return static_cast<std::int32_t>(user);
 }
 
-std::shared_ptr<ChannelLocks::Operation> ChannelLocks::enqueue(bool take, std::int32_t user, int slot,
+std::shared_ptr<ChannelLocks::Operation> ChannelLocks::enqueue(Request request, std::int32_t user, int slot,
                                                                std::optional<asio::any_io_executor> caller) {
   auto operation = std::make_shared<Operation>(std::move(caller));
-  operation->take = take;
+  operation->take = request == Request::take;
   operation->user = user;
   operation->slot = slot;
   bool start = false;
@@ -92,16 +92,18 @@ asio::awaitable<void> ChannelLocks::finished(Operation& operation) {
 }
 
 asio::awaitable<std::optional<int>> ChannelLocks::take(const std::string& userId) {
-  auto operation = enqueue(true, userKey(userId), -1, co_await asio::this_coro::executor);
+  auto operation = enqueue(Request::take, userKey(userId), -1, co_await asio::this_coro::executor);
   if (!operation) throw boost::system::system_error(asio::error::operation_aborted);
   co_await finished(*operation);
   co_return operation->slot < 0 ? std::nullopt : std::optional<int>(operation->slot);
 }
 
-void ChannelLocks::release(const std::string& userId, int slot) { enqueue(false, userKey(userId), slot, std::nullopt); }
+void ChannelLocks::release(const std::string& userId, int slot) {
+  enqueue(Request::release, userKey(userId), slot, std::nullopt);
+}
 
 asio::awaitable<void> ChannelLocks::releaseNow(const std::string& userId, int slot) {
-  auto operation = enqueue(false, userKey(userId), slot, co_await asio::this_coro::executor);
+  auto operation = enqueue(Request::release, userKey(userId), slot, co_await asio::this_coro::executor);
   if (operation) co_await finished(*operation);
 }
 

@@ -59,8 +59,9 @@ public:
 private:
   struct Operation;
   using Operations = std::vector<std::shared_ptr<Operation>>;
+  enum class Request { take, release };
   // None once closed. `caller` is the loop of whoever waits for the end.
-  std::shared_ptr<Operation> enqueue(bool take, std::int32_t user, int slot,
+  std::shared_ptr<Operation> enqueue(Request request, std::int32_t user, int slot,
                                      std::optional<boost::asio::any_io_executor> caller);
   static boost::asio::awaitable<void> finished(Operation& operation);
   // The operations of the next round trip, taken off the queue; `queueLock` is held.

@@ -207,12 +207,15 @@ std::optional<HttpRequest> toRequest(const http::request<http::string_body>& mes
   return request;
 }
 
-http::response<http::string_body> toMessage(HttpResponse response, unsigned version, bool keepAlive) {
+// Whether the connection stays open for the client's next request once the reply is written.
+enum class AfterReply { close, keepAlive };
+
+http::response<http::string_body> toMessage(HttpResponse response, unsigned version, AfterReply afterReply) {
   http::response<http::string_body> message{static_cast<http::status>(response.status), version};
   message.set(http::field::server, "quorvel-backend");
   for (auto& [name, value] : response.headers) message.set(name, value);
   message.body() = std::move(response.body);
-  message.keep_alive(keepAlive);
+  message.keep_alive(afterReply == AfterReply::keepAlive);
   message.prepare_payload();
   return message;
 }
@@ -435,7 +438,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       auto request = toRequest(parser.get(), remoteAddress);
       if (!request) {
         auto reply = toMessage(HttpResponse::json(400, nlohmann::json{{"message", "Malformed request target"}}),
-                               parser.get().version(), false);
+                               parser.get().version(), AfterReply::close);
         co_await writeResponse(stream, reply, ReplyPart::whole, error);
         co_return;
       }
@@ -445,7 +448,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       stream.tcp().expires_at(requestDeadline);
       while (!error && !parser.is_done()) co_await readRequestSome(stream, buffer, parser, error);
       if (error == http::error::body_limit) {
-        auto message = toMessage(tooLarge(limit), 11, false);
+        auto message = toMessage(tooLarge(limit), 11, AfterReply::close);
         co_await writeResponse(stream, message, ReplyPart::whole, error);
         co_return;
       }
@@ -479,7 +482,8 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       }
       logLine("[gateway] " + request->method + " " + request->path() + " " + std::to_string(response.status));
       bool keepAlive = message.keep_alive();
-      auto reply = toMessage(std::move(response), message.version(), keepAlive);
+      auto reply =
+          toMessage(std::move(response), message.version(), keepAlive ? AfterReply::keepAlive : AfterReply::close);
       stream.tcp().expires_after(self->requestTimeout);
       co_await writeResponse(stream, reply,
                              message.method() == http::verb::head ? ReplyPart::headersOnly : ReplyPart::whole, error);

@@ -32,7 +32,7 @@ asio::awaitable<bool> LiveSessions::exists(std::string sessionId, Freshness fres
   PgResult found =
       co_await transaction.queryAndCommit({"select exists (select from auth.sessions where id = $1::uuid)", sessionId});
   bool live = found.text(0, 0) == "t";
-  remember(sessionId, Answer{live, Clock::now()});
+  remember(sessionId, Answer{.exists = live, .checkedAt = Clock::now()});
   co_return live;
 }
 
@@ -62,7 +62,7 @@ asio::awaitable<std::unordered_set<std::string>> LiveSessions::live(std::vector<
     std::string id = sessionId.get<std::string>(), lower = id;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     bool exists = existing.contains(lower);
-    remember(id, Answer{exists, checkedAt});
+    remember(id, Answer{.exists = exists, .checkedAt = checkedAt});
     if (exists) found.insert(std::move(id));
   }
   co_return found;
@@ -86,7 +86,8 @@ void LiveSessions::remember(const std::string& sessionId, Answer answer) {
 }
 
 void LiveSessions::ended(const std::vector<std::string>& sessionIds) {
-  for (const std::string& sessionId : sessionIds) remember(sessionId, Answer{false, Clock::now()});
+  for (const std::string& sessionId : sessionIds)
+    remember(sessionId, Answer{.exists = false, .checkedAt = Clock::now()});
   if (follower) follower(sessionIds);
 }
 

@@ -291,7 +291,10 @@ LogicTree parseLogicTree(const std::string& text, LogicTree::Junction junction, 
   return tree;
 }
 
-void readSelectList(Reader& reader, std::vector<SelectItem>& items, bool nested);
+// A select list stands alone or nested in an embedding's parentheses, which end it too.
+enum class SelectList { whole, nested };
+
+void readSelectList(Reader& reader, std::vector<SelectItem>& items, SelectList list);
 
 SelectItem readSelectItem(Reader& reader) {
   SelectItem item;
@@ -306,7 +309,7 @@ SelectItem readSelectItem(Reader& reader) {
   }
   if (reader.take("(")) {
     item.embedded = true;
-    readSelectList(reader, item.children, true);
+    readSelectList(reader, item.children, SelectList::nested);
     reader.expect(")");
     return item;
   }
@@ -323,7 +326,8 @@ SelectItem readSelectItem(Reader& reader) {
   return item;
 }
 
-void readSelectList(Reader& reader, std::vector<SelectItem>& items, bool nested) {
+void readSelectList(Reader& reader, std::vector<SelectItem>& items, SelectList list) {
+  const bool nested = list == SelectList::nested;
   do {
     items.push_back(readSelectItem(reader));
   } while (reader.take(","));
@@ -358,7 +362,7 @@ long long wholeNumber(const std::string& name, const std::string& text) {
 std::vector<SelectItem> parseSelect(const std::string& text) {
   Reader reader(text, "select parameter");
   std::vector<SelectItem> items;
-  readSelectList(reader, items, false);
+  readSelectList(reader, items, SelectList::whole);
   return items;
 }
 

@@ -24,8 +24,8 @@ SignedLinks::Check SignedLinks::check(const std::string& token, const std::strin
                                       const std::string& name) const {
   TokenCheck checked = codec.check(token, std::chrono::system_clock::now());
   if (!checked.claims.is_object() || checked.claims.value("url", "") != bucket + "/" + name) return {};
-  if (checked.outcome == TokenCheck::Outcome::Expired) return {false, true};
-  return {checked.outcome == TokenCheck::Outcome::Valid, false};
+  if (checked.outcome == TokenCheck::Outcome::Expired) return {.valid = false, .expired = true};
+  return {.valid = checked.outcome == TokenCheck::Outcome::Valid, .expired = false};
 }
 
 }  // namespace quorvel::server

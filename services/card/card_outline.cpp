@@ -51,7 +51,7 @@ Awaitable<ScanResult> scan(ImageRef photo) {
   if (!photo) co_return ScanResult{.image = photo, .quad = std::nullopt};
   std::function<ScanResult()> work = [photo] {
     const std::optional<CardQuad> quad = detectQuad(*photo);
-    const ImageRef corrected = quad ? correctPerspective(*photo, *quad, true) : nullptr;
+    const ImageRef corrected = quad ? correctPerspective(*photo, *quad, CardEdges::trimmed) : nullptr;
     return ScanResult{.image = finished(corrected, photo), .quad = quad};
   };
   co_return co_await WorkerPool::shared().run(std::move(work));
@@ -59,7 +59,9 @@ Awaitable<ScanResult> scan(ImageRef photo) {
 
 Awaitable<ImageRef> straighten(ImageRef photo, CardQuad quad) {
   if (!photo) co_return photo;
-  std::function<ImageRef()> work = [photo, quad] { return finished(correctPerspective(*photo, quad, false), photo); };
+  std::function<ImageRef()> work = [photo, quad] {
+    return finished(correctPerspective(*photo, quad, CardEdges::kept), photo);
+  };
   co_return co_await WorkerPool::shared().run(std::move(work));
 }
 
@@ -100,12 +102,12 @@ std::vector<QuadCandidate> quadCandidates(const std::vector<RectangleObservation
   return candidates;
 }
 
-ImageRef correctPerspective(const Image& bitmap, const CardQuad& quad, bool trim) {
+ImageRef correctPerspective(const Image& bitmap, const CardQuad& quad, CardEdges edges) {
   const int width = bitmap.width(), height = bitmap.height();
   ImageRef corrected = bitmap.perspectiveCorrected(inPixels(quad.tl, width, height), inPixels(quad.tr, width, height),
                                                    inPixels(quad.bl, width, height), inPixels(quad.br, width, height));
   if (!corrected) return nullptr;
-  if (trim) {
+  if (edges == CardEdges::trimmed) {
     // Takes off the card's rounded corners and the background along its edges.
     const int inset = static_cast<int>(std::lround(0.026 * std::min(corrected->width(), corrected->height())));
     corrected = corrected->cropped(inset, inset, corrected->width() - 2 * inset, corrected->height() - 2 * inset);

@@ -115,8 +115,8 @@ TEST(CardOutlineTest, TheTrimTakesOffTwoPointSixPercentOfTheShorterSide) {
                        .tr = {1100 / 1200.0, 715 / 800.0},
                        .bl = {100 / 1200.0, 85 / 800.0},
                        .br = {1100 / 1200.0, 85 / 800.0}};
-  const ImageRef whole = correctPerspective(*plain, exact, false);
-  const ImageRef trimmed = correctPerspective(*plain, exact, true);
+  const ImageRef whole = correctPerspective(*plain, exact, CardEdges::kept);
+  const ImageRef trimmed = correctPerspective(*plain, exact, CardEdges::trimmed);
   ASSERT_TRUE(whole && trimmed);
   EXPECT_EQ(std::pair(whole->width(), whole->height()), std::pair(1000, 630));
   EXPECT_EQ(std::pair(trimmed->width(), trimmed->height()), std::pair(1000 - 2 * 16, 630 - 2 * 16));

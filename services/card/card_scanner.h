@@ -59,9 +59,10 @@ std::optional<CardQuad> detectQuad(const quorvel::Image& bitmap);
 // The observations whose sides, measured in pixels, have a ratio from 1.12 to 2.6,
 // scored by the area of their normalised bounding box.
 std::vector<QuadCandidate> quadCandidates(const std::vector<RectangleObservation>& observations, int width, int height);
-// The quad cut out and straightened, trimmed by 2.6 % of its smaller side when `trim`,
-// and turned upright.
-ImageRef correctPerspective(const quorvel::Image& bitmap, const CardQuad& quad, bool trim);
+// The quad cut out and straightened, its edges kept or trimmed by 2.6 % of its smaller
+// side, and turned upright.
+enum class CardEdges { kept, trimmed };
+ImageRef correctPerspective(const quorvel::Image& bitmap, const CardQuad& quad, CardEdges edges);
 // Which way the card must turn to be upright: from the reading direction of its text,
 // else from the first face's roll; none when neither tells.
 std::optional<ImageOrientation> uprightOrientation(const quorvel::Image& bitmap);

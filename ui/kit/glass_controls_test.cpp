@@ -105,14 +105,14 @@ TEST_F(GlassControlsTest, AnIconButtonIsItsLabelsSymbolWithTheLabelAsNameAndTool
 TEST_F(GlassControlsTest, SwitchingTheAppearanceRebuildsAnIconButtonFromItsFirstState) {
   ViewTester tester(
       [](ViewContext&) { return GlassIconButton("plus", "Add class", 44, HoverTitle::slidesOut, [] {}); });
-  tester.hover(ViewTester::label("Add class"), true);
+  tester.hover(ViewTester::label("Add class"), PointerMoves::in);
   ASSERT_TRUE(tester.shows("Add class"));
   Environment dark;
   dark.colorScheme = ColorScheme::dark;
   tester.viewSession().setEnvironment(dark);
   tester.settle();
   EXPECT_FALSE(tester.shows("Add class"));
-  tester.hover(ViewTester::label("Add class"), true);
+  tester.hover(ViewTester::label("Add class"), PointerMoves::in);
   EXPECT_TRUE(tester.shows("Add class"));
   // Within one appearance the button is updated in place and keeps what it holds.
   tester.viewSession().setEnvironment(dark);

@@ -40,8 +40,8 @@ TEST_F(GroupedRowsTest, AToggleRowWritesTheCallersBooleanAndKeepsNoCopy) {
                        ToggleRow("Weekly digest", std::nullopt, binding(digest))});
   });
   EXPECT_EQ(tester.shownTexts(), (std::vector<std::string>{"Class reminders", "10 minutes before", "Weekly digest"}));
-  tester.toggle(ViewTester::text("Class reminders"), true);
-  tester.toggle(ViewTester::text("Weekly digest"), false);
+  tester.toggle(ViewTester::text("Class reminders"), SwitchTo::on);
+  tester.toggle(ViewTester::text("Weekly digest"), SwitchTo::off);
   EXPECT_TRUE(reminders.get());
   EXPECT_FALSE(digest.get());
   // The switch shows the caller's value, also when the caller changes it by itself.

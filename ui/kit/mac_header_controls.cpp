@@ -36,16 +36,16 @@ View MacHeaderPopover(std::string symbol, std::string title, DynamicColor tint, 
   });
 }
 
-View MacHeaderMenu(std::string symbol, std::string title, DynamicColor tint, bool keepsOpen, Views items,
+View MacHeaderMenu(std::string symbol, std::string title, DynamicColor tint, views::MenuOnChoice onChoice, Views items,
                    HeaderControlSpeech speech) {
-  return Component([symbol = std::move(symbol), title = std::move(title), tint = std::move(tint), keepsOpen,
+  return Component([symbol = std::move(symbol), title = std::move(title), tint = std::move(tint), onChoice,
                     items = std::move(items), speech = std::move(speech)](ViewContext& context) {
     State<bool> hovering = context.state("hovering", false);
     // The capsule is the menu's own face, so a click anywhere on it opens the menu; the
     // label follows the control's hover because the menu takes the pointer.
     View face = faceOf(symbol, title, tint, hovering.get()).body();
     face.padding(7).glassEffect();
-    View menu = Menu(std::move(face), items, keepsOpen);
+    View menu = Menu(std::move(face), items, onChoice);
     menu.help(title).accessibilityLabel(speech.label.value_or(title));
     if (!speech.value.empty()) menu.accessibilityValue(speech.value);
     menu.onHover([hovering](bool inside) { hovering.set(inside); });

@@ -4,13 +4,13 @@
 // (30 pt symbol square) whose title slides out on hover and is also the tooltip.
 //
 //   MacHeaderPopover("line.3.horizontal.decrease", "Filter", Theme::foregroundColor(), [] { return panel(); })
-//   MacHeaderMenu("calendar", "View · Month", Theme::foregroundColor(), false, items)
+//   MacHeaderMenu("calendar", "View · Month", Theme::foregroundColor(), views::MenuOnChoice::closes, items)
 
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "platform/ui/view/view.h"
+#include "platform/ui/view/views.h"
 
 namespace quorvel {
 
@@ -23,8 +23,7 @@ struct HeaderControlSpeech {
 View MacHeaderPopover(std::string symbol, std::string title, DynamicColor tint, std::function<View()> content,
                       HeaderControlSpeech speech = {});
 
-// With `keepsOpen` the menu stays open after an item is chosen.
-View MacHeaderMenu(std::string symbol, std::string title, DynamicColor tint, bool keepsOpen, Views items,
+View MacHeaderMenu(std::string symbol, std::string title, DynamicColor tint, views::MenuOnChoice onChoice, Views items,
                    HeaderControlSpeech speech = {});
 
 }  // namespace quorvel

@@ -36,20 +36,20 @@ TEST_F(MacHeaderLabelTest, ThePointerRevealsTheTitleAndWidensTheHeaderUntilItLea
   });
   const Query add = ViewTester::label("Add exam button");
   EXPECT_FALSE(tester.shows("Add exam"));
-  tester.hover(add, true);
+  tester.hover(add, PointerMoves::in);
   ASSERT_TRUE(tester.shows("Add exam"));
   // The page reports the title's natural width; it takes that plus 8 from the next reveal on.
   tester.measure(ViewTester::text("Add exam"), {52, 17});
   EXPECT_EQ(expansion->extra.get(), 8);
-  tester.hover(add, false);
+  tester.hover(add, PointerMoves::out);
   EXPECT_FALSE(tester.shows("Add exam"));
   EXPECT_EQ(expansion->extra.get(), 0);
-  tester.hover(add, true);
+  tester.hover(add, PointerMoves::in);
   EXPECT_EQ(expansion->extra.get(), 60);
   EXPECT_NE(tester.page().app.find("width:60px;flex-shrink:0;"), std::string::npos) << tester.page().app;
-  tester.hover(ViewTester::label("Scan button"), true);
+  tester.hover(ViewTester::label("Scan button"), PointerMoves::in);
   EXPECT_EQ(expansion->extra.get(), 68);
-  tester.hover(add, false);
+  tester.hover(add, PointerMoves::out);
   EXPECT_EQ(expansion->extra.get(), 8);
   EXPECT_TRUE(tester.shows("Scan"));
 }
@@ -59,7 +59,7 @@ TEST_F(MacHeaderLabelTest, ALabelThatDoesNotExpandIsItsSymbolAlone) {
     return header({{.systemImage = "chevron.left", .title = "Back", .expands = false, .side = 30}});
   });
   EXPECT_TRUE(tester.shownTexts().empty());
-  EXPECT_THROW(tester.hover(ViewTester::label("Back button"), true), ViewNotFound);
+  EXPECT_THROW(tester.hover(ViewTester::label("Back button"), PointerMoves::in), ViewNotFound);
   EXPECT_NE(tester.page().app.find("width:30px;flex-shrink:0;height:30px;"), std::string::npos) << tester.page().app;
   EXPECT_EQ(expansion->extra.get(), 0);
 }
@@ -69,7 +69,7 @@ TEST_F(MacHeaderLabelTest, AnOwnersHoverDrivesTheRevealAndThePointerDoesNot) {
   ViewTester tester([&](ViewContext&) {
     return header({{.systemImage = "calendar", .title = "View", .side = 30, .hover = hover.get()}});
   });
-  EXPECT_THROW(tester.hover(ViewTester::label("View button"), true), ViewNotFound);
+  EXPECT_THROW(tester.hover(ViewTester::label("View button"), PointerMoves::in), ViewNotFound);
   EXPECT_FALSE(tester.shows("View"));
   hover.set(true);
   tester.settle();
@@ -90,7 +90,7 @@ TEST_F(MacHeaderLabelTest, ALabelWithoutAnExpansionAroundItStillReveals) {
     return Button(MacHeaderLabel{.systemImage = "plus", .title = "", .side = 30}.body(), [] {})
         .accessibilityLabel("Add");
   });
-  tester.hover(ViewTester::label("Add"), true);
+  tester.hover(ViewTester::label("Add"), PointerMoves::in);
   // An empty title still opens the 8-point gap of its trailing padding.
   EXPECT_NE(tester.page().app.find("width:8px;flex-shrink:0;"), std::string::npos) << tester.page().app;
 }

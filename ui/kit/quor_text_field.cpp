@@ -7,18 +7,17 @@ namespace quorvel {
 
 using namespace views;
 
-View QuorTextField(std::string title, Binding<std::string> text, std::string prompt,
-                   TextFieldOptions::Keyboard keyboard, std::string contentType,
-                   TextFieldOptions::Capitalization capitalization, bool invalid, DynamicColor fill,
-                   std::string submitLabel, std::function<void()> onSubmit) {
+View QuorTextField(std::string title, Binding<std::string> text, QuorTextFieldOptions look) {
   TextFieldOptions options;
-  options.keyboard = keyboard;
-  options.contentType = std::move(contentType);
-  options.capitalization = capitalization;
-  options.autocorrection = keyboard != TextFieldOptions::Keyboard::email;
-  options.submitLabel = std::move(submitLabel);
-  std::string placeholder = prompt.empty() ? title : std::move(prompt);
-  return Component([=, onSubmit = std::move(onSubmit)](ViewContext& context) {
+  options.keyboard = look.keyboard;
+  options.contentType = std::move(look.contentType);
+  options.capitalization = look.capitalization;
+  options.autocorrection = look.keyboard != TextFieldOptions::Keyboard::email;
+  options.submitLabel = std::move(look.submitLabel);
+  std::string placeholder = look.prompt.empty() ? title : std::move(look.prompt);
+  const bool invalid = look.invalid;
+  const DynamicColor fill = look.fill.value_or(Theme::surfaceColor());
+  return Component([=, onSubmit = std::move(look.onSubmit)](ViewContext& context) {
     State<bool> focused = context.state("focused", false);
     TextFieldOptions drawn = options;
     drawn.placeholderColor = Theme::mutedColor();

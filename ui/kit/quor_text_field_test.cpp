@@ -20,8 +20,12 @@ protected:
   ViewTester tester{[this](ViewContext&) {
     return QuorTextField(
         "Email", Binding<std::string>([this] { return email.get(); }, [this](std::string text) { email.set(text); }),
-        prompt, keyboard, "email", TextFieldOptions::Capitalization::never, invalid.get(), Theme::surfaceColor(),
-        "done", [this] { ++submits; });
+        {.prompt = prompt,
+         .keyboard = keyboard,
+         .contentType = "email",
+         .capitalization = TextFieldOptions::Capitalization::never,
+         .invalid = invalid.get(),
+         .onSubmit = [this] { ++submits; }});
   }};
 
   const ResolvedNode& field() { return tester.find(ViewTester::label("Email")); }
@@ -65,8 +69,9 @@ TEST_F(QuorTextFieldTest, TheTitleStandsInForAnEmptyPromptInTheMutedColour) {
   EXPECT_EQ(payload->options.placeholderColor, Theme::mutedColor());
 
   ViewTester untitled([](ViewContext&) {
-    return QuorTextField("First name", Binding<std::string>::constant(""), "", Keyboard::standard, "given-name",
-                         TextFieldOptions::Capitalization::words, false, Theme::surfaceColor(), "done", [] {});
+    return QuorTextField(
+        "First name", Binding<std::string>::constant(""),
+        {.contentType = "given-name", .capitalization = TextFieldOptions::Capitalization::words, .onSubmit = [] {}});
   });
   EXPECT_EQ(untitled.find(ViewTester::label("First name")).node->payloadAs<TextFieldPayload>()->placeholder,
             "First name");

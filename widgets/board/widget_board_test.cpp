@@ -145,9 +145,9 @@ TEST_F(WidgetBoardTest, AnEntityFieldOffersTheSuggestedEntities) {
 
   ViewTester tester([&](ViewContext&) { return BoardPage(board, 1280); });
   // By the switch's identity: the placed Exams widget shows the subjects too.
-  tester.toggle(ViewTester::identity("choice-f1|physics"), true);
+  tester.toggle(ViewTester::identity("choice-f1|physics"), SwitchTo::on);
   EXPECT_EQ(board.placements()[0].configuration, R"({"subjects":"f1|physics"})");
-  tester.toggle(ViewTester::identity("choice-|algebra"), true);
+  tester.toggle(ViewTester::identity("choice-|algebra"), SwitchTo::on);
   EXPECT_EQ(board.placements()[0].configuration, R"({"subjects":"f1|physics,|algebra"})");
 
   // The student card launcher has no settings.

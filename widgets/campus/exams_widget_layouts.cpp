@@ -72,7 +72,8 @@ View ExamsWidgetView::resultsColumn() const {
 
 // Small family.
 
-View ExamsWidgetView::smallVariant(const Exam& next, const std::vector<Exam>& shown, int lines, bool withType) const {
+View ExamsWidgetView::smallVariant(const Exam& next, const std::vector<Exam>& shown, int lines, TypeLine type) const {
+  const bool withType = type == TypeLine::shown;
   const std::optional<std::string> trailing =
       shown.size() >= 2 ? std::optional(std::to_string(shown.size()) + " to go") : std::nullopt;
   Views stack{WLabel("Next exam", std::nullopt, trailing), heroCountdown(next, 28), WSmallTitle(next.subject, lines)};
@@ -86,9 +87,9 @@ View ExamsWidgetView::smallVariant(const Exam& next, const std::vector<Exam>& sh
 
 View ExamsWidgetView::smallLayout(const Exam& next, const std::vector<Exam>& shown) const {
   const int firstLines = next.subject.size() < 23 ? 1 : 2;
-  return examsFilled(
-      ViewThatFits(Axis::vertical, {smallVariant(next, shown, firstLines, true), smallVariant(next, shown, 2, false),
-                                    smallVariant(next, shown, 1, false)}));
+  return examsFilled(ViewThatFits(Axis::vertical, {smallVariant(next, shown, firstLines, TypeLine::shown),
+                                                   smallVariant(next, shown, 2, TypeLine::leftOut),
+                                                   smallVariant(next, shown, 1, TypeLine::leftOut)}));
 }
 
 // Medium family.
@@ -144,13 +145,16 @@ View ExamsWidgetView::nextExamCard(const Exam& next) const {
 }
 
 View ExamsWidgetView::largeRow(const Exam& exam) const {
-  const auto tileLine = [&exam](std::string_view style, double size, bool muted) {
-    View line = Text(examDateText(exam, style)).font(Font::system(size, FontWeight::semibold).monospacedDigit());
-    if (muted) line.uppercased().foregroundStyle(Theme::mutedColor());
+  const auto tileLine = [&exam](std::string_view style, double size) {
+    return Text(examDateText(exam, style)).font(Font::system(size, FontWeight::semibold).monospacedDigit());
+  };
+  const auto mutedTileLine = [&tileLine](std::string_view style, double size) {
+    View line = tileLine(style, size);
+    line.uppercased().foregroundStyle(Theme::mutedColor());
     return line;
   };
-  View tile = VStack(-1, HorizontalAlignment::center,
-                     {tileLine("EEE", 9, true), tileLine("d", 17, false), tileLine("MMM", 9, true)});
+  View tile =
+      VStack(-1, HorizontalAlignment::center, {mutedTileLine("EEE", 9), tileLine("d", 17), mutedTileLine("MMM", 9)});
   tile.frame({.width = 30});
   Views about;
   if (!exam.type.empty()) about.push_back(Text(exam.type).foregroundStyle(accent).widgetAccentable());

@@ -60,7 +60,8 @@ private:
   View typeLine(const Exam& exam) const;
   View colourBar(const Exam& exam, double width, double height) const;
   View resultRow(const Exam& exam) const;
-  View smallVariant(const Exam& next, const std::vector<Exam>& shown, int lines, bool withType) const;
+  enum class TypeLine { shown, leftOut };
+  View smallVariant(const Exam& next, const std::vector<Exam>& shown, int lines, TypeLine type) const;
   View mediumRow(const Exam& exam) const;
   View largeContent(const Exam& next, const std::vector<Exam>& shown, std::size_t following) const;
   View nextExamCard(const Exam& next) const;

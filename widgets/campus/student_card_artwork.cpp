@@ -137,12 +137,11 @@ View photoPlaceholder(const CardLook& look) {
 }
 
 // A label shown as it stands over its value, which is always blurred.
-View cardField(const CardLook& look, const std::string& label, const std::string& value, bool monospaced) {
+View cardField(const CardLook& look, const std::string& label, const std::string& value, FontDesign design) {
   const double w = look.width();
   View caption = Text(label).font(Font::system(0.038 * w, FontWeight::semibold)).tracking(0.4);
   caption.foregroundStyle(look.palette.label).lineLimit(1);
-  View shown = Text(value).font(
-      Font::system(0.068 * w, FontWeight::semibold, monospaced ? FontDesign::monospaced : FontDesign::standard));
+  View shown = Text(value).font(Font::system(0.068 * w, FontWeight::semibold, design));
   shown.foregroundStyle(look.palette.value).lineLimit(1);
   shown.frame({.maxWidth = 0.46 * w, .alignment = Alignment::leading()}).blur(1.7);
   return VStack(0.5, HorizontalAlignment::leading, {std::move(caption), std::move(shown)})
@@ -172,8 +171,8 @@ View drawnCard(const CardLook& look, const std::string& name, const std::string&
   layers.push_back(photoPlaceholder(look));
   layers.push_back(VStack(0.018 * h, HorizontalAlignment::leading,
                           {
-                              cardField(look, "NAME", name, false),
-                              cardField(look, "STUDENT NO.", number, true),
+                              cardField(look, "NAME", name, FontDesign::standard),
+                              cardField(look, "STUDENT NO.", number, FontDesign::monospaced),
                           })
                        .offset(0.31 * w, b + 0.09 * h));
   layers.push_back(cardLayerAt(CardChip(), {0.13 * w, 0.10 * w}, 0.8 * w, b + 0.11 * h));

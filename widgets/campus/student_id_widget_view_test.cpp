@@ -15,8 +15,10 @@ Date cardNoon() { return *Calendar::current().date(2025, 3, 10, 12, 0); }
 
 std::string cardDay(int days) { return dayFormatter().format(Calendar::current().addingDays(days, cardNoon())); }
 
-std::string cardRecord(bool hasCard, const std::string& name, const std::string& number, const std::string& expires) {
-  return nlohmann::ordered_json{{"hasCard", hasCard},
+enum class Card { added, notAdded };
+
+std::string cardRecord(Card card, const std::string& name, const std::string& number, const std::string& expires) {
+  return nlohmann::ordered_json{{"hasCard", card == Card::added},
                                 {"details", {{"name", name}, {"number", number}, {"expires", expires}}}}
       .dump();
 }
@@ -46,17 +48,18 @@ TEST_F(StudentIDWidgetViewTest, TheStatusLineFollowsTheStoredCardAndItsExpiry) {
     std::string number;
   } cases[] = {
       {"no record", std::nullopt, "Add your card", false, "Student Name", "12345678"},
-      {"no card, with details", cardRecord(false, "Maria Garcia", "20231234", cardDay(90)), "Add your card", false,
-       "Maria Garcia", "20231234"},
-      {"no expiry", cardRecord(true, "Maria Garcia", "", ""), "Tap to unlock", false, "Maria Garcia", "12345678"},
-      {"an expiry with slashes", cardRecord(true, "", "20231234", "2027/06/30"), "Tap to unlock", false, "Student Name",
-       "20231234"},
-      {"expires today", cardRecord(true, "A", "1", cardDay(0)), "Expires in 0 days", true, "A", "1"},
-      {"expires tomorrow", cardRecord(true, "A", "1", cardDay(1)), "Expires in 1 day", true, "A", "1"},
-      {"expires in a month", cardRecord(true, "A", "1", cardDay(30)), "Expires in 30 days", true, "A", "1"},
-      {"valid for longer", cardRecord(true, "A", "1", cardDay(31)), validUntil, false, "A", "1"},
-      {"expired yesterday", cardRecord(true, "A", "1", cardDay(-1)), "Expired", true, "A", "1"},
-      {"a name of spaces", cardRecord(true, "   ", "1", ""), "Tap to unlock", false, "   ", "1"},
+      {"no card, with details", cardRecord(Card::notAdded, "Maria Garcia", "20231234", cardDay(90)), "Add your card",
+       false, "Maria Garcia", "20231234"},
+      {"no expiry", cardRecord(Card::added, "Maria Garcia", "", ""), "Tap to unlock", false, "Maria Garcia",
+       "12345678"},
+      {"an expiry with slashes", cardRecord(Card::added, "", "20231234", "2027/06/30"), "Tap to unlock", false,
+       "Student Name", "20231234"},
+      {"expires today", cardRecord(Card::added, "A", "1", cardDay(0)), "Expires in 0 days", true, "A", "1"},
+      {"expires tomorrow", cardRecord(Card::added, "A", "1", cardDay(1)), "Expires in 1 day", true, "A", "1"},
+      {"expires in a month", cardRecord(Card::added, "A", "1", cardDay(30)), "Expires in 30 days", true, "A", "1"},
+      {"valid for longer", cardRecord(Card::added, "A", "1", cardDay(31)), validUntil, false, "A", "1"},
+      {"expired yesterday", cardRecord(Card::added, "A", "1", cardDay(-1)), "Expired", true, "A", "1"},
+      {"a name of spaces", cardRecord(Card::added, "   ", "1", ""), "Tap to unlock", false, "   ", "1"},
       {"without details", R"({"hasCard":true})", "Add your card", false, "Student Name", "12345678"},
       {"without an expiry key", R"({"hasCard":true,"details":{"name":"A","number":"1"}})", "Add your card", false,
        "Student Name", "12345678"},
@@ -79,7 +82,7 @@ TEST_F(StudentIDWidgetViewTest, TheWidgetReadsTheCardWhenDrawnAndOpensTheCard) {
   Environment environment;
   environment.openURL = [&opened](const std::string& url) { opened.push_back(url); };
   const QuorConfigEntry entry{.quor = QuorEntry::at(cardNoon(), std::make_shared<const QuorData>())};
-  storeCard(cardRecord(true, "Maria Garcia", "20231234", cardDay(3)));
+  storeCard(cardRecord(Card::added, "Maria Garcia", "20231234", cardDay(3)));
   ViewTester tester([&entry](ViewContext&) { return StudentIDWidget(entry, WidgetFamily::systemSmall); }, environment);
   for (const char* text :
        {"Student ID", "Expires in 3 days", "STUDENT CARD", "NAME", "STUDENT NO.", "Maria Garcia", "20231234"})

@@ -102,12 +102,16 @@ TEST(QuorEntryTest, PendingInvitationsStartAfterTheDevicesNow) {
   EXPECT_EQ(ids, (std::vector<std::string>{"early", "late"}));
 }
 
-Account friendWith(std::string id, std::vector<Slot> schedule, bool paused = false) {
+Account friendWith(std::string id, std::vector<Slot> schedule) {
   Account account;
   account.id = std::move(id);
   account.name = "Bo Li";
   account.schedule = std::move(schedule);
-  account.paused = paused;
+  return account;
+}
+
+Account withSharingPaused(Account account) {
+  account.paused = true;
   return account;
 }
 
@@ -125,7 +129,7 @@ TEST(QuorEntryTest, AFriendIsBusyOrFreeUntilTheNextChange) {
     entry.minute = minute;
     EXPECT_EQ(entry.friendNow(busy), expected) << minute;
   }
-  const Account paused = friendWith("p", {}, true);
+  const Account paused = withSharingPaused(friendWith("p", {}));
   EXPECT_EQ(entry.friendNow(paused), (FriendNow{.acc = paused, .free = false}));
 }
 
@@ -136,7 +140,7 @@ TEST(QuorEntryTest, FreeFriendsComeFirstByTheMinuteTheirStateEnds) {
       friendWith("allDay", {}),
       friendWith("untilNoon", {{.day = 2, .start = "12:00", .end = "13:00"}}),
       friendWith("inClass", {{.day = 2, .start = "09:00", .end = "11:00"}}),
-      friendWith("paused", {}, true),
+      withSharingPaused(friendWith("paused", {})),
   });
   QuorEntry entry = QuorEntry::at(
       localTime(12, 10, 0),

@@ -118,18 +118,20 @@ TEST(WItemTest, ADayOffGivesOneRowInsteadOfTheClasses) {
 }
 
 TEST(WItemTest, MeetupRowsListWhoIsGoingWithoutTheStudent) {
-  const auto meetup = [](std::string id, Date starts, bool mine) {
+  enum class Organizer { other, me };
+  const auto meetup = [](std::string id, Date starts, Organizer organizer) {
     return WMeetup{.id = std::move(id),
                    .organizerID = "org",
                    .organizerName = "Olga",
                    .place = "",
                    .startsAt = starts,
-                   .isMine = mine};
+                   .isMine = organizer == Organizer::me};
   };
   QuorData data{.ownerID = "ME"};
-  data.meetups = {meetup("late", onMarch(10, 23, 30), true), meetup("ten", onMarch(10, 10, 0), false),
-                  meetup("declined", onMarch(10, 11, 0), true), meetup("unanswered", onMarch(10, 12, 0), false),
-                  meetup("tuesday", onMarch(11, 10, 0), true)};
+  data.meetups = {
+      meetup("late", onMarch(10, 23, 30), Organizer::me), meetup("ten", onMarch(10, 10, 0), Organizer::other),
+      meetup("declined", onMarch(10, 11, 0), Organizer::me), meetup("unanswered", onMarch(10, 12, 0), Organizer::other),
+      meetup("tuesday", onMarch(11, 10, 0), Organizer::me)};
   data.meetups[0].invitees =
       std::vector<WMeetup::Invitee>{{"me", "Me", "accepted"}, {"b", "Bea", "pending"}, {"c", "Cai", "declined"}};
   data.meetups[1].myStatus = "accepted";

@@ -123,7 +123,7 @@ View WItemRow(const WItem& item, std::optional<int> now, double size, WItemRowPa
     }
     View title =
         Text(item.title).font(Font::system(size, inProgress(item, now) ? FontWeight::semibold : FontWeight::medium));
-    if (struck(item)) title.strikethrough(true, Theme::mutedColor().resolved(context.environment().colorTraits()));
+    if (struck(item)) title.strikethrough(Theme::mutedColor().resolved(context.environment().colorTraits()));
     title.lineLimit(1).minimumScaleFactor(0.85).opacity(struck(item) || past(item, now) ? 0.5 : 1);
     row.push_back(VStack(1, HorizontalAlignment::leading,
                          {std::move(title), metaLine(item, accent, size, timeColumn, showPlace)}));

@@ -87,26 +87,31 @@ TEST_F(AgendaWidgetViewTest, BlocksAreCutToTheRowsTheFamilyHolds) {
 }
 
 TEST_F(AgendaWidgetViewTest, TheContentChoiceAndTogglesPackTheFilter) {
-  const auto with = [](WContent content, bool classes, bool changes) {
+  struct Toggles {
+    bool classes = false;
+    bool changes = false;
+  };
+  const auto with = [](WContent content, Toggles toggles) {
     AgendaConfig config;
     config.content.value = content;
-    config.categories.classes.value = classes;
+    config.categories.classes.value = toggles.classes;
     config.categories.events.value = false;
-    config.changes.value = changes;
+    config.changes.value = toggles.changes;
     return config;
   };
   const struct Case {
     AgendaConfig config;
     WContentFlags flags;
   } cases[] = {
-      {with(WContent::everything, false, true), {.changes = false}},
-      {with(WContent::classes, false, true),
+      {with(WContent::everything, {.changes = true}), {.changes = false}},
+      {with(WContent::classes, {.changes = true}),
        {.events = false, .exams = false, .meetups = false, .apple = false, .changes = false}},
-      {with(WContent::calendar, false, false), {.classes = false, .changes = false}},
-      {with(WContent::calendar, true, true), {.classes = false, .changes = true}},
-      {with(WContent::custom, true, true), {.classes = true, .events = false, .changes = false}},
-      {with(WContent::custom, false, true), {.classes = false, .events = false, .changes = true}},
-      {with(WContent::custom, false, false), {.classes = false, .events = false, .changes = false}},
+      {with(WContent::calendar, {}), {.classes = false, .changes = false}},
+      {with(WContent::calendar, {.classes = true, .changes = true}), {.classes = false, .changes = true}},
+      {with(WContent::custom, {.classes = true, .changes = true}),
+       {.classes = true, .events = false, .changes = false}},
+      {with(WContent::custom, {.changes = true}), {.classes = false, .events = false, .changes = true}},
+      {with(WContent::custom, {}), {.classes = false, .events = false, .changes = false}},
   };
   for (const Case& each : cases)
     EXPECT_EQ(AgendaWidgetView::filterFlags(each.config), each.flags) << rawValue(each.config.content.value);

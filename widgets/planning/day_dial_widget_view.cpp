@@ -76,7 +76,10 @@ StrokeStyle freeStroke() {
 
 double fractionOf(double minute) { return std::fmod(minute / 60, 12) / 12; }
 
-View tick(int index, bool across) {
+enum class TickShape { upright, sideways };
+
+View tick(int index, TickShape shape) {
+  const bool across = shape == TickShape::sideways;
   const bool major = index % 5 == 0;
   const double length = major ? 6 : 3;
   const double thickness = major ? 1.5 : 1;
@@ -228,8 +231,9 @@ View DayDialWidgetView::roundFace() const {
     for (int index = 0; index < 60; ++index) {
       const double angle = index / 60.0 * 2 * std::numbers::pi;
       const double radius = side / 2 - line - 13;
-      layers.push_back(
-          tick(index, false).rotationEffect(index * 6.0).offset(radius * std::sin(angle), -radius * std::cos(angle)));
+      layers.push_back(tick(index, TickShape::upright)
+                           .rotationEffect(index * 6.0)
+                           .offset(radius * std::sin(angle), -radius * std::cos(angle)));
     }
     for (const int hour : labelledHours) {
       const double angle = (hour % 12) / 12.0 * 2 * std::numbers::pi;
@@ -276,8 +280,9 @@ View DayDialWidgetView::frameFace() const {
     for (int index = 0; index < 60; ++index) {
       const double t = index / 60.0;
       const Point centre = at(ticks, t);
-      layers.push_back(
-          tick(index, true).rotationEffect(trackDirection(t, face, ticks) + 90).position(centre.x, centre.y));
+      layers.push_back(tick(index, TickShape::sideways)
+                           .rotationEffect(trackDirection(t, face, ticks) + 90)
+                           .position(centre.x, centre.y));
     }
     for (const int hour : labelledHours) {
       const Point centre = at(labels, (hour % 12) / 12.0);

@@ -20,7 +20,10 @@ namespace {
 
 constexpr double hourColumn = 26;
 
-View scaleTile(const WItem& item, double radius, bool ribbon) {
+enum class TileShape { block, ribbon };
+
+View scaleTile(const WItem& item, double radius, TileShape shape) {
+  const bool ribbon = shape == TileShape::ribbon;
   if (item.kind == WItem::Kind::meetup) return WFreeBlock(radius);
   if (item.kind == WItem::Kind::apple) {
     if (ribbon) return RoundedRectangle(radius).strokeBorder(item.color, StrokeStyle{.width = 1.5});
@@ -103,7 +106,7 @@ View WTimeline(std::vector<WItem> items, std::optional<int> now, int lo, int hi)
                                              item.color.resolved(ColorTraits{.scheme = scheme}), scheme)));
         View words = VStack(0, HorizontalAlignment::leading, std::move(texts)).foregroundStyle(ink);
         words.padding(Edges::horizontal, 7).padding(Edges::vertical, tall ? 5 : 2);
-        View tile = ZStack(Alignment::topLeading(), {scaleTile(item, 8, false), std::move(words)});
+        View tile = ZStack(Alignment::topLeading(), {scaleTile(item, 8, TileShape::block), std::move(words)});
         tile.frame({.width = laneWidth - 3, .height = std::max(span - 2, 14.0), .alignment = Alignment::topLeading()})
             .opacity(isOverOnScale(item, now) ? 0.5 : 1)
             .offset(hourColumn + laneWidth * lane.index, y(start) + 1);
@@ -146,7 +149,7 @@ View WDayRibbon(std::vector<WItem> items, std::optional<int> now, std::optional<
       const int start = item.start.value_or(0);
       const int drawnEnd = std::max(start + 10, item.end.value_or(start + 30));
       const bool focused = focus == item.id;
-      View block = scaleTile(item, 6, true);
+      View block = scaleTile(item, 6, TileShape::ribbon);
       block.frame({.width = std::max(x(drawnEnd) - x(start) - 2, 4.0), .height = focused ? 26.0 : 20.0})
           .opacity(isOverOnScale(item, now) ? 0.45 : 1)
           .offset(x(start) + 1, focused ? 0 : 3);

@@ -140,7 +140,8 @@ View MonthWidgetView::dayCell(Date date, bool large, double cellHeight, double f
   });
 }
 
-View MonthWidgetView::grid(bool large, const std::vector<std::optional<Date>>& cells) const {
+View MonthWidgetView::grid(GridSize size, const std::vector<std::optional<Date>>& cells) const {
+  const bool large = size == GridSize::large;
   const double fontSize = large ? 10.5 : 9.5;
   const bool sixWeeks = cells.size() > 35;
   const double cellHeight = large ? (sixWeeks ? 32 : 36) : (sixWeeks ? 15.5 : 18);
@@ -213,11 +214,12 @@ View MonthWidgetView::body() const {
       panel.padding(Edges::top, 9);
     }
     return VStack(0, HorizontalAlignment::leading,
-                  {std::move(header), grid(true, days).padding(Edges::top, 8), WDivider(0).padding(Edges::top, 4),
-                   std::move(panel), Spacer(0)})
+                  {std::move(header), grid(GridSize::large, days).padding(Edges::top, 8),
+                   WDivider(0).padding(Edges::top, 4), std::move(panel), Spacer(0)})
         .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
   }
-  View left = VStack(3, HorizontalAlignment::leading, {WLabel(monthFormatted(start, "MMMM")), grid(false, days)});
+  View left =
+      VStack(3, HorizontalAlignment::leading, {WLabel(monthFormatted(start, "MMMM")), grid(GridSize::small, days)});
   Views right;
   if (shown) {
     Views rows;

@@ -45,7 +45,8 @@ struct MonthWidgetView {
   View body() const;
 
 private:
-  View grid(bool large, const std::vector<std::optional<Date>>& cells) const;
+  enum class GridSize { small, large };
+  View grid(GridSize size, const std::vector<std::optional<Date>>& cells) const;
   View dayCell(Date date, bool large, double cellHeight, double fontSize) const;
 };
 

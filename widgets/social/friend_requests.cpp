@@ -16,9 +16,12 @@ using namespace views;
 
 namespace {
 
-View answerButton(View label, const std::string& personID, bool accept) {
-  return IntentButton(std::move(label),
-                      [intent = AnswerFriendIntent(personID, accept)] { return performOwned(intent); });
+enum class FriendAnswer { accept, decline };
+
+View answerButton(View label, const std::string& personID, FriendAnswer answer) {
+  return IntentButton(std::move(label), [intent = AnswerFriendIntent(personID, answer == FriendAnswer::accept)] {
+    return performOwned(intent);
+  });
 }
 
 View declineButton(const std::string& personID, double width, DynamicColor capsule) {
@@ -26,13 +29,15 @@ View declineButton(const std::string& personID, double width, DynamicColor capsu
   label.frame({.width = width, .height = 30})
       .background(Capsule().fill(std::move(capsule)), Alignment::center())
       .accessibilityLabel("Decline");
-  return answerButton(std::move(label), personID, false);
+  return answerButton(std::move(label), personID, FriendAnswer::decline);
 }
 
-View acceptButton(const std::string& personID, bool withSymbol) {
-  return Component([personID, withSymbol](ViewContext& context) {
+enum class AcceptLabel { word, checkmarkAndWord };
+
+View acceptButton(const std::string& personID, AcceptLabel look) {
+  return Component([personID, look](ViewContext& context) {
     View word = Text("Accept").font(Font::system(12.5, FontWeight::semibold));
-    View label = withSymbol
+    View label = look == AcceptLabel::checkmarkAndWord
                      ? HStack(4, VerticalAlignment::center,
                               {views::Image("checkmark").font(Font::system(11, FontWeight::bold)), std::move(word)})
                      : std::move(word);
@@ -41,7 +46,7 @@ View acceptButton(const std::string& personID, bool withSymbol) {
     label.foregroundStyle(Theme::accentForegroundColor())
         .frame({.height = 30, .maxWidth = infinity})
         .background(std::move(capsule), Alignment::center());
-    return answerButton(std::move(label), personID, true);
+    return answerButton(std::move(label), personID, FriendAnswer::accept);
   });
 }
 
@@ -62,7 +67,7 @@ Views smallRequestRow(const std::string& personID, const Account& account, std::
       std::move(name),
       wantsToShare(11),
       HStack(6, VerticalAlignment::center,
-             {declineButton(personID, 34, Theme::elevatedColor()), acceptButton(personID, false)}),
+             {declineButton(personID, 34, Theme::elevatedColor()), acceptButton(personID, AcceptLabel::word)}),
   };
 }
 
@@ -76,7 +81,8 @@ View friendRequestCard(const std::string& personID) {
               {WAvatar(account, 32), VStack(0, HorizontalAlignment::leading, {std::move(name), wantsToShare(10.5)})}),
        columnSpacer(6),
        HStack(6, VerticalAlignment::center,
-              {declineButton(personID, 32, Theme::surfaceColor()), acceptButton(personID, true)})});
+              {declineButton(personID, 32, Theme::surfaceColor()),
+               acceptButton(personID, AcceptLabel::checkmarkAndWord)})});
   // The column fills the card, so the spacer pushes the buttons to the bottom.
   card.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()}).padding(10);
   return panelBackground(card, Shape::roundedRectangle(14), Theme::elevatedColor());

@@ -44,12 +44,12 @@ TEST_F(FriendsSectionsTest, TheSmallListCountsTheFreeAndShowsThreeRows) {
       {"two of five free",
        {friendWith("b1", "Bea", {"08:00-11:00"}), friendWith("f1", "Fay", {"14:05-15:00"}),
         friendWith("b2", "Bo", {"08:00-09:30"}), friendWith("f2", "Fred", {"10:00-11:00"}),
-        friendWith("p", "Pat", {}, {}, true)},
+        withSharingPaused(friendWith("p", "Pat", {}))},
        {"2 free now", "Fred", "10:00", "Fay", "14:05", "Bo", "till 09:30"},
        {"Bea", "Pat"},
        2},
       {"no one free",
-       {friendWith("b2", "Bo", {"08:00-09:30"}), friendWith("p", "Pat", {}, {}, true)},
+       {friendWith("b2", "Bo", {"08:00-09:30"}), withSharingPaused(friendWith("p", "Pat", {}))},
        {"No one free", "till 09:30", "busy"},
        {},
        1},
@@ -110,7 +110,7 @@ TEST_F(FriendsSectionsTest, TheHeadingCountsRequestsAndInvitationsWhateverTheSwi
 TEST_F(FriendsSectionsTest, TheMediumLayoutShowsThreeRowsAndTheAvatarsOfEveryone) {
   const FriendsWidgetView view = viewOf(
       {friendWith("a", "Ana", {}), friendWith("b", "Ben", {"08:00-10:00"}), friendWith("c", "Cleo", {"12:00-13:00"}),
-       friendWith("d", "Dan", {"08:00-12:00"}), friendWith("p", "Pat", {}, {}, true)},
+       friendWith("d", "Dan", {"08:00-12:00"}), withSharingPaused(friendWith("p", "Pat", {}))},
       friendsMonday(9, 0), {}, {}, WidgetFamily::systemMedium);
   ViewTester tester = drawn([view] { return view.body(); });
   for (const char* text : {"Cleo", "Free until 12:00", "Ana", "Free all day", "Ben", "Busy until 10:00",
@@ -121,7 +121,7 @@ TEST_F(FriendsSectionsTest, TheMediumLayoutShowsThreeRowsAndTheAvatarsOfEveryone
   EXPECT_EQ(dividersOf(tester), 2u);
 
   const FriendsWidgetView paused =
-      viewOf({friendWith("p", "Pat", {}, {}, true)}, friendsMonday(9, 0), {}, {}, WidgetFamily::systemMedium);
+      viewOf({withSharingPaused(friendWith("p", "Pat", {}))}, friendsMonday(9, 0), {}, {}, WidgetFamily::systemMedium);
   ViewTester pausedTester = drawn([paused] { return paused.body(); });
   EXPECT_TRUE(pausedTester.shows("Paused sharing"));
   EXPECT_TRUE(pausedTester.shows("No one's free right now"));

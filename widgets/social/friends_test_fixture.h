@@ -25,8 +25,8 @@ inline Date friendsMonday(int hour, int minute, int second = 0) {
 
 // A friend busy on Mondays (`mondays`) and Tuesdays (`tuesdays`), "HH:mm-HH:mm" each.
 inline Account friendWith(std::string id, std::string name, std::vector<std::string> mondays,
-                          std::vector<std::string> tuesdays = {}, bool paused = false) {
-  Account account{.id = std::move(id), .name = std::move(name), .email = "x@uni.example", .paused = paused};
+                          std::vector<std::string> tuesdays = {}) {
+  Account account{.id = std::move(id), .name = std::move(name), .email = "x@uni.example"};
   const auto add = [&account](int day, const std::vector<std::string>& spans) {
     for (const std::string& span : spans)
       account.schedule.push_back(
@@ -34,6 +34,12 @@ inline Account friendWith(std::string id, std::string name, std::vector<std::str
   };
   add(0, mondays);
   add(1, tuesdays);
+  return account;
+}
+
+// The friend with the sharing of their timetable paused.
+inline Account withSharingPaused(Account account) {
+  account.paused = true;
   return account;
 }
 

@@ -56,7 +56,7 @@ TEST_F(FriendsWidgetViewTest, AFriendBlockedSinceTheWidgetWasSetUpIsLeftOutEvery
 TEST_F(FriendsWidgetViewTest, FreeFriendsComeFirstEachGroupByWhenTheirStateEnds) {
   const FriendsWidgetView view = viewOf(
       {
-          friendWith("paused", "Pat Paused", {"08:00-18:00"}, {}, true),
+          withSharingPaused(friendWith("paused", "Pat Paused", {"08:00-18:00"})),
           friendWith("busy11", "Bea", {"08:30-11:00"}),
           friendWith("allday", "Al", {}),
           friendWith("free12", "Fay", {"12:00-13:00"}),
@@ -176,7 +176,7 @@ TEST_F(FriendsWidgetViewTest, TheNextCommonFreeTimeLooksAtTodayAndTheTwoDaysAfte
       {"a paused friend does not count",
        friendsMonday(8, 0),
        {myClass(0, "08:00", "12:00")},
-       {friendWith("a", "Ana", {"08:00-19:00"}, {}, true)},
+       {withSharingPaused(friendWith("a", "Ana", {"08:00-19:00"}))},
        FriendsWidgetView::CommonFree{720, 1140, 0}},
       {"no window in three days",
        friendsMonday(8, 0),

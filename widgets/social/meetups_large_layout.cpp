@@ -73,7 +73,9 @@ View MeetupsWidgetView::largeLayout(const std::vector<WMeetup>& invitations, con
     parts.push_back(VStack(0, HorizontalAlignment::leading, {largeEmptyState(freeAccounts())}));
     return VStack(0, HorizontalAlignment::leading, std::move(parts));
   }
-  const auto row = [&](const WMeetup& meetup, std::size_t position, bool invitation) {
+  enum class RowKind { invitation, plan };
+  const auto row = [&](const WMeetup& meetup, std::size_t position, RowKind kind) {
+    const bool invitation = kind == RowKind::invitation;
     View title =
         Text(meetup.place.empty() ? "Meetup" : meetup.place).font(Font::system(14, FontWeight::semibold)).lineLimit(1);
     const std::string subtitle =
@@ -98,11 +100,11 @@ View MeetupsWidgetView::largeLayout(const std::vector<WMeetup>& invitations, con
   if (!invitations.empty()) {
     parts.push_back(caption("Waiting for you"));
     for (std::size_t index = 0; index < invitations.size(); ++index)
-      parts.push_back(row(invitations[index], index, true));
+      parts.push_back(row(invitations[index], index, RowKind::invitation));
   }
   if (!plans.empty()) {
     parts.push_back(caption("Coming up"));
-    for (std::size_t index = 0; index < plans.size(); ++index) parts.push_back(row(plans[index], index, false));
+    for (std::size_t index = 0; index < plans.size(); ++index) parts.push_back(row(plans[index], index, RowKind::plan));
   }
   parts.push_back(fillingSpace(0));
   if (const std::optional<WMeetup> plan = chatLinePlan(plans)) {

@@ -30,7 +30,10 @@ std::vector<WMeetup> firstOf(std::vector<WMeetup> meetups, std::size_t count) {
 
 std::string abbreviatedWeekday(Date date) { return DateFormat::skeleton("EEE").format(date); }
 
-View answerButton(const WMeetup& meetup, bool accept, const DynamicColor& accent) {
+enum class MeetupAnswer { accept, decline };
+
+View answerButton(const WMeetup& meetup, MeetupAnswer answer, const DynamicColor& accent) {
+  const bool accept = answer == MeetupAnswer::accept;
   View face =
       accept ? HStack(4, VerticalAlignment::center,
                       {views::Image("checkmark").font(Font::system(11, FontWeight::bold)),
@@ -138,7 +141,8 @@ View MeetupsWidgetView::smallInvitationCard(const WMeetup& meetup) const {
                       WSmallTitle(meetup.place.empty() ? "Meetup" : meetup.place, 2).padding(Edges::top, 5),
                       WSmallDetail(invitationDetail(meetup)), fillingSpace(6),
                       HStack(6, VerticalAlignment::center,
-                             {answerButton(meetup, false, accent), answerButton(meetup, true, accent)})});
+                             {answerButton(meetup, MeetupAnswer::decline, accent),
+                              answerButton(meetup, MeetupAnswer::accept, accent)})});
   // As tall as the widget, so the buttons sit at its bottom.
   card.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
   return card;

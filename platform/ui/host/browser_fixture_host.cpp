@@ -210,7 +210,7 @@ struct ConstructsFixture {
                 })
             .fileImporter(
                 Binding<bool>([this] { return importerShown.get(); }, [this](bool shown) { importerShown.set(shown); }),
-                {FileType::image}, false,
+                {FileType::image}, FileSelection::single,
                 [this](const FileImportResult& result) {
                   picture.set(result.files.empty()
                                   ? "import failed"

@@ -21,12 +21,11 @@ std::string contentsOf(const PickedFile& picked) { return container::readFile(pi
 struct ImporterScreen {
   Observed<bool> shown{false};
   std::vector<FileImportResult> answers;
-  bool multiple = false;
 
   View body() {
     return Button("Choose", [this] { shown.set(true); })
         .fileImporter(Binding<bool>([this] { return shown.get(); }, [this](bool value) { shown.set(value); }),
-                      {FileType::image}, multiple,
+                      {FileType::image}, FileSelection::single,
                       [this](const FileImportResult& result) { answers.push_back(result); });
   }
 };
@@ -97,7 +96,7 @@ TEST(FileImporterNames, ANameThatIsNotPlainIsStoredAsFile) {
   std::vector<PickedFile> picked;
   ViewTester tester([&](ViewContext&) {
     return Text("x").fileImporter(Binding<bool>([&] { return shown.get(); }, [&](bool value) { shown.set(value); }),
-                                  {FileType::any}, true,
+                                  {FileType::any}, FileSelection::multiple,
                                   [&](const FileImportResult& result) { picked = result.files; });
   });
   tester.chooseFiles(
@@ -123,8 +122,8 @@ TEST(DropDestinationTest, TheHighlightFollowsTheDragAndTheDropHandsOverEveryFile
                           .onFiles = [&](const std::vector<PickedFile>& files) { drops.push_back(files); }});
   });
   EXPECT_NE(tester.page().app.find(R"(data-drop="image,pdf")"), std::string::npos) << tester.page().app;
-  tester.dragFilesOver(ViewTester::text("Drop a photo"), true);
-  tester.dragFilesOver(ViewTester::text("Drop a photo"), false);
+  tester.dragFilesOver(ViewTester::text("Drop a photo"), PointerMoves::in);
+  tester.dragFilesOver(ViewTester::text("Drop a photo"), PointerMoves::out);
   EXPECT_EQ(targeted, (std::vector<bool>{true, false}));
 
   tester.dropFiles(ViewTester::text("Drop a photo"),
@@ -140,7 +139,7 @@ TEST(DropDestinationTest, TheHighlightFollowsTheDragAndTheDropHandsOverEveryFile
   enabled.set(false);
   tester.settle();
   EXPECT_NE(tester.page().app.find("data-drop-disabled"), std::string::npos);
-  EXPECT_THROW(tester.dragFilesOver(ViewTester::text("Drop a photo"), true), std::logic_error);
+  EXPECT_THROW(tester.dragFilesOver(ViewTester::text("Drop a photo"), PointerMoves::in), std::logic_error);
   EXPECT_THROW(tester.dropFiles(ViewTester::text("Drop a photo"), {file("a.png", "image/png", "A")}), std::logic_error);
   EXPECT_EQ(targeted.size(), 2u);
   EXPECT_EQ(drops.size(), 1u);

@@ -102,16 +102,16 @@ TEST(MagnifyTest, EveryChangeAndTheEndReachTheViewWhichKeepsItsOwnClamping) {
         });
   });
   EXPECT_NE(tester.page().app.find(R"(data-magnify="0.01")"), std::string::npos) << tester.page().app;
-  tester.magnify(ViewTester::label("Photo"), 2, false);
+  tester.magnify(ViewTester::label("Photo"), 2, GesturePhase::changing);
   EXPECT_EQ(zoom.get(), 2);
   EXPECT_EQ(zoomAtStart.get(), 1);
-  tester.magnify(ViewTester::label("Photo"), 3, true);
+  tester.magnify(ViewTester::label("Photo"), 3, GesturePhase::ended);
   EXPECT_EQ(zoomAtStart.get(), 3);
-  tester.magnify(ViewTester::label("Photo"), 4, true);
+  tester.magnify(ViewTester::label("Photo"), 4, GesturePhase::ended);
   EXPECT_EQ(zoom.get(), 5);
-  tester.magnify(ViewTester::label("Photo"), 0.1, true);
+  tester.magnify(ViewTester::label("Photo"), 0.1, GesturePhase::ended);
   EXPECT_EQ(zoom.get(), 1);
-  EXPECT_THROW(tester.magnify(ViewTester::text("nothing"), 2, false), ViewNotFound);
+  EXPECT_THROW(tester.magnify(ViewTester::text("nothing"), 2, GesturePhase::changing), ViewNotFound);
 }
 
 TEST(EdgeSwipeTest, APageWideDragSeesWhereItStartedWhileItsButtonsStillTap) {

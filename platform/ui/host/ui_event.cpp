@@ -1,41 +1,46 @@
 #include "platform/ui/host/ui_event.h"
 
+#include <cstdint>
+
 #include "platform/foundation/json.h"
 
 namespace quorvel {
 
 namespace {
 
+// Whether an event of the kind must name the node it happened on.
+enum class Target : std::uint8_t { needed, none };
+
 struct KindName {
   std::string_view name;
   UiEventKind kind;
-  bool needsTarget;
+  Target target;
 };
 
 constexpr KindName kindNames[] = {
-    {"tap", UiEventKind::tap, true},
-    {"input", UiEventKind::input, true},
-    {"submit", UiEventKind::submit, true},
-    {"toggle", UiEventKind::toggle, true},
-    {"select", UiEventKind::select, true},
-    {"focus", UiEventKind::focus, true},
-    {"blur", UiEventKind::blur, true},
-    {"geometry", UiEventKind::geometry, true},
-    {"hover", UiEventKind::hover, true},
-    {"drag", UiEventKind::drag, true},
-    {"dismiss", UiEventKind::dismiss, true},
-    {"key", UiEventKind::key, false},
-    {"visible", UiEventKind::visible, true},
-    {"refresh", UiEventKind::refresh, true},
-    {"device", UiEventKind::device, false},
-    {"ping", UiEventKind::ping, false},
-    {"resend", UiEventKind::resend, false},
-    {"magnify", UiEventKind::magnify, true},
-    {"dropTarget", UiEventKind::dropTarget, true},
-    {"filesFailed", UiEventKind::filesFailed, true},
-    {"files", UiEventKind::files, true},
-    {"frame", UiEventKind::frame, true},
-    {"contextMenu", UiEventKind::contextMenu, true},
+    {"tap", UiEventKind::tap, Target::needed},
+    {"input", UiEventKind::input, Target::needed},
+    {"submit", UiEventKind::submit, Target::needed},
+    {"toggle", UiEventKind::toggle, Target::needed},
+    {"select", UiEventKind::select, Target::needed},
+    {"focus", UiEventKind::focus, Target::needed},
+    {"blur", UiEventKind::blur, Target::needed},
+    {"geometry", UiEventKind::geometry, Target::needed},
+    {"hover", UiEventKind::hover, Target::needed},
+    {"drag", UiEventKind::drag, Target::needed},
+    {"dismiss", UiEventKind::dismiss, Target::needed},
+    {"key", UiEventKind::key, Target::none},
+    {"visible", UiEventKind::visible, Target::needed},
+    {"refresh", UiEventKind::refresh, Target::needed},
+    {"device", UiEventKind::device, Target::none},
+    {"ping", UiEventKind::ping, Target::none},
+    {"resend", UiEventKind::resend, Target::none},
+    {"magnify", UiEventKind::magnify, Target::needed},
+    {"dropTarget", UiEventKind::dropTarget, Target::needed},
+    {"filesFailed", UiEventKind::filesFailed, Target::needed},
+    {"files", UiEventKind::files, Target::needed},
+    {"frame", UiEventKind::frame, Target::needed},
+    {"contextMenu", UiEventKind::contextMenu, Target::needed},
 };
 
 double number(const nlohmann::json& object, const char* key) {
@@ -82,7 +87,7 @@ std::optional<UiEvent> parseObject(const nlohmann::json& object, std::string& er
     event.kind = kind->kind;
     event.sequence = sequence->get<std::uint64_t>();
     event.target = text(object, "id");
-    if (kind->needsTarget && event.target.empty()) {
+    if (kind->target == Target::needed && event.target.empty()) {
       error = "a " + type + " event names no view";
       return std::nullopt;
     }

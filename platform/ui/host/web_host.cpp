@@ -147,13 +147,15 @@ struct FileRead {
   std::optional<std::string> content;
 };
 
-// `followLinks` false serves only a plain file, never what a link points at.
-FileRead readServedFile(const std::filesystem::path& path, bool followLinks) {
+// Without following links only a plain file is served, never what a link points at.
+enum class Links { followed, refused };
+
+FileRead readServedFile(const std::filesystem::path& path, Links links) {
   const ScopedBlockingCall blocking("reading a served file");
   FileRead read;
   std::error_code error;
   const std::filesystem::file_status status =
-      followLinks ? std::filesystem::status(path, error) : std::filesystem::symlink_status(path, error);
+      links == Links::followed ? std::filesystem::status(path, error) : std::filesystem::symlink_status(path, error);
   if (error || status.type() != std::filesystem::file_type::regular) return read;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   const auto changed = std::filesystem::last_write_time(path, error);
@@ -170,10 +172,8 @@ FileRead readServedFile(const std::filesystem::path& path, bool followLinks) {
   return read;
 }
 
-Awaitable<FileRead> servedFile(std::filesystem::path path, bool followLinks) {
-  std::function<FileRead()> reading = [path = std::move(path), followLinks] {
-    return readServedFile(path, followLinks);
-  };
+Awaitable<FileRead> servedFile(std::filesystem::path path, Links links) {
+  std::function<FileRead()> reading = [path = std::move(path), links] { return readServedFile(path, links); };
   co_return co_await WorkerPool::shared().run(std::move(reading));
 }
 
@@ -406,7 +406,7 @@ Awaitable<ServerResponse> WebHost::Impl::appGroupResponse(const ServerRequest& r
     // A link could point anywhere; only plain files of the folder itself are served. The
     // pictures change under the same name, so the browser keeps none of them.
     std::filesystem::path path = std::filesystem::path(settings.appGroupFolder) / *name;
-    FileRead read = co_await servedFile(std::move(path), false);
+    FileRead read = co_await servedFile(std::move(path), Links::refused);
     if (read.found) answerWithFile(response, std::move(read), imageContentType(*name), "no-store");
     else refuse("a request for the app-group file \"" + *name + "\", which is not there");
   }
@@ -613,7 +613,8 @@ void WebHost::start() {
   impl->boundPort = impl->acceptor.local_endpoint().port();
   impl->running = true;
   impl->pageFiles.clear();
-  for (const StaticFile& file : staticFiles) impl->pageFiles.push_back(readServedFile(impl->pathOf(file), true));
+  for (const StaticFile& file : staticFiles)
+    impl->pageFiles.push_back(readServedFile(impl->pathOf(file), Links::followed));
   asio::co_spawn(MainQueue::shared().context(), impl->acceptLoop(impl), asio::detached);
 }
 

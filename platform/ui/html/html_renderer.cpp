@@ -185,6 +185,9 @@ void applyPadding(Element& element, const EdgeInsets& padding) {
   }
 }
 
+// The page's two trees: the app's own and the layer of presentations over it.
+enum class PagePart { app, layer };
+
 }  // namespace
 
 RenderedPage HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std::string, Animation>& running) {
@@ -238,7 +241,8 @@ bool HtmlRenderer::writeDelta(const RenderedPage& page, RenderedPage& delta,
       if (path == kept || (path.starts_with(kept) && path[kept.size()] == '/')) return true;
     return false;
   };
-  const auto stubbed = [this, &holdsOneSentInFull](const std::string& html, bool inLayer, std::string& out) {
+  const auto stubbed = [this, &holdsOneSentInFull](const std::string& html, PagePart part, std::string& out) {
+    const bool inLayer = part == PagePart::layer;
     out.clear();
     std::size_t copied = 0;
     for (const KeptView& view : kept) {
@@ -258,8 +262,8 @@ bool HtmlRenderer::writeDelta(const RenderedPage& page, RenderedPage& delta,
     }
     out.append(html, copied);
   };
-  stubbed(page.app, false, delta.app);
-  stubbed(page.layer, true, delta.layer);
+  stubbed(page.app, PagePart::app, delta.app);
+  stubbed(page.layer, PagePart::layer, delta.layer);
   delta.scheme = page.scheme;
   return true;
 }
@@ -280,7 +284,8 @@ void HtmlRenderer::renderPopover(std::string& out, const ResolvedNode& carrier, 
 void HtmlRenderer::writeWhole(const RenderedPage& page, RenderedPage& whole) const {
   // What the browser holds of a tab page starts with the class that shows it.
   constexpr std::string_view shown = "<div class=\"tab-page\"";
-  const auto withParkedScreens = [this, shown](const std::string& html, bool inLayer, std::string& out) {
+  const auto withParkedScreens = [this, shown](const std::string& html, PagePart part, std::string& out) {
+    const bool inLayer = part == PagePart::layer;
     out.clear();
     std::size_t copied = 0;
     for (const KeptView& view : kept) {
@@ -295,8 +300,8 @@ void HtmlRenderer::writeWhole(const RenderedPage& page, RenderedPage& whole) con
     }
     out.append(html, copied);
   };
-  withParkedScreens(page.app, false, whole.app);
-  withParkedScreens(page.layer, true, whole.layer);
+  withParkedScreens(page.app, PagePart::app, whole.app);
+  withParkedScreens(page.layer, PagePart::layer, whole.layer);
   whole.scheme = page.scheme;
 }
 

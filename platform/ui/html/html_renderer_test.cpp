@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
              R"(<div class="v" style="gap:8px;align-items:flex-start;">)"},
         Case{"WrapStack", [] { return WrapStack(6, 8, {Text("a"), Text("b")}); },
              R"(<div class="h" style="flex-wrap:wrap;row-gap:8px;column-gap:6px;align-items:flex-start;">)"},
-        Case{"HardEdgedBitmap", [] { return BitmapImage("/qr.png", ContentMode::fit, false); },
+        Case{"HardEdgedBitmap", [] { return BitmapImage("/qr.png", ContentMode::fit, ImageEdges::hard); },
              R"(<img style="object-fit:contain;image-rendering:pixelated;" src="/qr.png" alt="">)"},
         Case{"AShrinkingLineStaysOneLine", [] { return Text("a").lineLimit(1).minimumScaleFactor(0.8); },
              R"(<span class="t l1" data-fit="0.8">a</span>)"},
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
              "font-size:20px;font-weight:600;letter-spacing:-0.2px;"},
         Case{"LineLimitReachesTextsBelow", [] { return VStack({Text("long")}).lineLimit(2); },
              R"(<span class="t clamp" style="-webkit-line-clamp:2;">long</span>)"},
-        Case{"StrikethroughWithColour", [] { return Text("gone").strikethrough(true, Color::hex(0x0000FF)); },
+        Case{"StrikethroughWithColour", [] { return Text("gone").strikethrough(Color::hex(0x0000FF)); },
              "text-decoration: line-through;text-decoration-color:rgb(0,0,255);"},
         Case{"ShadowOnAShape",
              [] { return RoundedRectangle(8).fill(Color::white()).shadow(Color::black().opacity(0.2), 6, 0, 2); },
@@ -228,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SectionHeaderAsWritten",
              [] { return List({Section(Text("Choose a photo").keepingTextCase(), {Text("row")})}); },
              R"(<div class="sect-h"><span class="t" style="text-transform:none;">Choose a photo</span>)"},
-        Case{"PinnedSectionHeader", [] { return LazyVStack(0, {Section(Text("Monday"), {Text("row")})}, true); },
+        Case{"PinnedSectionHeader",
+             [] { return LazyVStack(0, {Section(Text("Monday"), {Text("row")})}, SectionHeaders::pinned); },
              R"(class="sect pinned")"},
         Case{"HorizontalSpacerMinimum", [] { return HStack({Text("a"), Spacer(8)}); },
              R"(<div class="sp" style="min-width:8px;">)"},
@@ -278,7 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"MenuKeepsItsItemsInAPopup", [] { return Menu(Image("ellipsis"), {Button("Edit", [] {})}); },
              R"(<div class="menu-pop v" role="menu" hidden>)"},
         Case{"AMenuThatStaysOpen",
-             [] { return Menu(Image("line.3.horizontal.decrease"), {Button("Classes", [] {})}, true); },
+             [] {
+               return Menu(Image("line.3.horizontal.decrease"), {Button("Classes", [] {})}, MenuOnChoice::staysOpen);
+             },
              R"(<div class="menu-pop v" role="menu" hidden data-keeps-open>)"},
         Case{"EffectComponentParameters", [] { return Effect("scanReadingOverlay", R"({"period":2.2})"); },
              R"(data-fx="scanReadingOverlay" data-params="{&quot;period&quot;:2.2}")"},
@@ -515,7 +518,7 @@ TEST(HtmlRendererCacheTest, ARowPrintedFromTheCacheReadsAsIfPrintedAfresh) {
                        {Text("Chemistry").id("subject"), Image("clock"), Spacer(), Button("Open", [] {})});
        }},
       {"inherited line limit", base, [](View& parent) { parent.lineLimit(1); }},
-      {"inherited strikethrough", base, [](View& parent) { parent.strikethrough(true, Color::systemRed()); }},
+      {"inherited strikethrough", base, [](View& parent) { parent.strikethrough(Color::systemRed()); }},
   };
   Observed<int> shown{-1};
   const auto screen = [&](int which) {

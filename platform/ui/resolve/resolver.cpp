@@ -114,7 +114,7 @@ bool takesEvents(const Node& node) {
 }
 
 // The buttons of an alert or dialog: each closes the presentation, then runs its action.
-View dialogContent(const PresentationPayload& presentation, bool isAlert) {
+View dialogContent(const PresentationPayload& presentation, AttachedRole kind) {
   using namespace views;
   Views rows;
   if (!presentation.title.empty())
@@ -145,7 +145,7 @@ View dialogContent(const PresentationPayload& presentation, bool isAlert) {
   }
   if (buttons.empty())
     buttons.push_back(Button("OK", [isPresented = presentation.isPresented] { isPresented.set(false); }));
-  else if (!isAlert && !hasCancel)
+  else if (kind != AttachedRole::alert && !hasCancel)
     buttons.push_back(
         Button("Cancel", [isPresented = presentation.isPresented] { isPresented.set(false); }, ButtonRole::cancel));
   rows.push_back(VStack(8, HorizontalAlignment::center, std::move(buttons)));
@@ -506,8 +506,10 @@ void Resolver::resolvePresentation(ResolvedNode& carrier, const Node::Attached& 
 
   View content;
   switch (attached.role) {
-    case AttachedRole::alert: content = dialogContent(*presentation, true); break;
-    case AttachedRole::confirmationDialog: content = dialogContent(*presentation, false); break;
+    case AttachedRole::alert: content = dialogContent(*presentation, AttachedRole::alert); break;
+    case AttachedRole::confirmationDialog:
+      content = dialogContent(*presentation, AttachedRole::confirmationDialog);
+      break;
     case AttachedRole::fileImporter: content = views::EmptyView(); break;
     case AttachedRole::destination:
       inner.page = &carrier;

@@ -203,10 +203,10 @@ void ViewTester::setFocus(const Query& query, bool focused) {
   send(event(focused ? UiEventKind::focus : UiEventKind::blur, find(query).path));
 }
 
-void ViewTester::toggle(const Query& query, bool isOn) {
+void ViewTester::toggle(const Query& query, SwitchTo state) {
   const auto isSwitch = [](const Node& node) { return node.kind == NodeKind::toggle; };
   UiEvent made = event(UiEventKind::toggle, nearest(query, isSwitch, "is a switch").path);
-  made.flag = isOn;
+  made.flag = state == SwitchTo::on;
   send(made);
 }
 
@@ -216,7 +216,7 @@ void ViewTester::select(const Query& query, const std::string& value) {
   send(made);
 }
 
-void ViewTester::hover(const Query& query, bool inside) {
+void ViewTester::hover(const Query& query, PointerMoves moves) {
   // The pointer over a view is over what it holds too: a button's label may be what follows it.
   const ResolvedNode* follower = nullptr;
   visitShown(find(query), [&](const ResolvedNode& node) {
@@ -224,21 +224,21 @@ void ViewTester::hover(const Query& query, bool inside) {
   });
   if (!follower) throw ViewNotFound("nothing in the " + query.describe() + " follows the pointer");
   UiEvent made = event(UiEventKind::hover, follower->path);
-  made.flag = inside;
+  made.flag = moves == PointerMoves::in;
   send(made);
 }
 
-void ViewTester::drag(const Query& query, Point translation, bool ended) {
+void ViewTester::drag(const Query& query, Point translation, GesturePhase phase) {
   UiEvent made = event(UiEventKind::drag, find(query).path);
   made.translation = translation;
-  made.ended = ended;
+  made.ended = phase == GesturePhase::ended;
   send(made);
 }
 
-void ViewTester::magnify(const Query& query, double magnification, bool ended) {
+void ViewTester::magnify(const Query& query, double magnification, GesturePhase phase) {
   UiEvent made = event(UiEventKind::magnify, find(query).path);
   made.scale = magnification;
-  made.ended = ended;
+  made.ended = phase == GesturePhase::ended;
   send(made);
 }
 
@@ -247,9 +247,9 @@ bool takesDrops(const Node& node) { return node.handlers && node.handlers->drop;
 bool isCamera(const Node& node) { return node.kind == NodeKind::camera; }
 }  // namespace
 
-void ViewTester::dragFilesOver(const Query& query, bool inside) {
+void ViewTester::dragFilesOver(const Query& query, PointerMoves moves) {
   UiEvent made = event(UiEventKind::dropTarget, nearest(query, takesDrops, "takes drops").path);
-  made.flag = inside;
+  made.flag = moves == PointerMoves::in;
   send(made);
 }
 

@@ -19,6 +19,11 @@
 
 namespace quorvel {
 
+// What an action of the tester asks of a switch, a pointer or a gesture.
+enum class SwitchTo { on, off };
+enum class PointerMoves { in, out };
+enum class GesturePhase { changing, ended };
+
 struct ViewNotFound : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -49,14 +54,14 @@ public:
   void submit(const Query& query);
   void setFocus(const Query& query, bool focused);
   // Flips the switch, or the switch around the view (a toggle around its title).
-  void toggle(const Query& query, bool isOn);
+  void toggle(const Query& query, SwitchTo state);
   void select(const Query& query, const std::string& value);
   // The pointer enters or leaves the view, or the first view inside it that follows the pointer.
-  void hover(const Query& query, bool inside);
-  void drag(const Query& query, Point translation, bool ended);
-  void magnify(const Query& query, double magnification, bool ended);
+  void hover(const Query& query, PointerMoves moves);
+  void drag(const Query& query, Point translation, GesturePhase phase);
+  void magnify(const Query& query, double magnification, GesturePhase phase);
   // Files dragged over the view (or the nearest drop destination around it) enter or leave it.
-  void dragFilesOver(const Query& query, bool inside);
+  void dragFilesOver(const Query& query, PointerMoves moves);
   void dropFiles(const Query& query, std::vector<UploadedFile> files);
   // Chooses files in the file importer on top; `dismissPresentation` cancels it instead.
   void chooseFiles(std::vector<UploadedFile> files);

@@ -445,14 +445,14 @@ TEST(ViewTesterPointer, HoverAndToggleReachTheViewThatTakesThem) {
         Text("Nothing"),
     });
   });
-  tester.hover(ViewTester::label("Add exam"), true);
+  tester.hover(ViewTester::label("Add exam"), PointerMoves::in);
   EXPECT_TRUE(hovered.get());
-  tester.hover(ViewTester::label("Add exam"), false);
+  tester.hover(ViewTester::label("Add exam"), PointerMoves::out);
   EXPECT_FALSE(hovered.get());
-  tester.toggle(ViewTester::text("Reminders"), true);
+  tester.toggle(ViewTester::text("Reminders"), SwitchTo::on);
   EXPECT_TRUE(on.get());
-  EXPECT_THROW(tester.hover(ViewTester::text("Nothing"), true), ViewNotFound);
-  EXPECT_THROW(tester.toggle(ViewTester::text("Nothing"), true), ViewNotFound);
+  EXPECT_THROW(tester.hover(ViewTester::text("Nothing"), PointerMoves::in), ViewNotFound);
+  EXPECT_THROW(tester.toggle(ViewTester::text("Nothing"), SwitchTo::on), ViewNotFound);
 }
 
 }  // namespace

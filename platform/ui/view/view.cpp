@@ -198,9 +198,16 @@ View& View::tracking(double points) {
   return *this;
 }
 
-View& View::strikethrough(bool active, std::optional<Color> color) {
+View& View::strikethrough(bool active) {
   Style& style = boxFor(inherited).style;
   style.strikethrough = active;
+  style.mutableRare().strikethroughColor = std::nullopt;
+  return *this;
+}
+
+View& View::strikethrough(Color color) {
+  Style& style = boxFor(inherited).style;
+  style.strikethrough = true;
   style.mutableRare().strikethroughColor = color;
   return *this;
 }
@@ -629,11 +636,11 @@ View& View::popover(Binding<bool> isPresented, std::function<View()> content) {
   return attachPresentation(*this, boxFor(decoration), AttachedRole::popover, std::move(payload));
 }
 
-View& View::fileImporter(Binding<bool> isPresented, std::vector<FileType> allowedTypes, bool allowsMultipleSelection,
+View& View::fileImporter(Binding<bool> isPresented, std::vector<FileType> allowedTypes, FileSelection selection,
                          std::function<void(const FileImportResult&)> onCompletion) {
   auto payload = makeViewValue<PresentationPayload>(std::move(isPresented));
   payload->allowedTypes = std::move(allowedTypes);
-  payload->allowsMultipleSelection = allowsMultipleSelection;
+  payload->allowsMultipleSelection = selection == FileSelection::multiple;
   payload->onImport = std::move(onCompletion);
   return attachPresentation(*this, mutableNode(), AttachedRole::fileImporter, std::move(payload));
 }

@@ -144,6 +144,8 @@ struct MagnifyValue {
 
 // The kinds of file a file importer offers or a drop destination takes.
 enum class FileType : std::uint8_t { image, pdf, any };
+// How many files the file dialog lets the user choose.
+enum class FileSelection : std::uint8_t { single, multiple };
 
 // A file the person chose, dropped or photographed: a private temporary copy that
 // stays until the process ends.
@@ -275,7 +277,9 @@ public:
   View& fontWeight(FontWeight weight);
   View& lineLimit(int lines);
   View& tracking(double points);
-  View& strikethrough(bool active = true, std::optional<Color> color = std::nullopt);
+  View& strikethrough(bool active = true);
+  // Struck through in `color` rather than the text's own.
+  View& strikethrough(Color color);
   View& underline(bool active = true);
   View& multilineTextAlignment(HorizontalAlignment alignment);
   View& uppercased();
@@ -387,7 +391,7 @@ public:
   View& fullScreenCover(Binding<bool> isPresented, std::function<View()> content);
   View& popover(Binding<bool> isPresented, std::function<View()> content);
   // The system's file dialog; choosing closes it and answers `onCompletion`, cancelling only closes it.
-  View& fileImporter(Binding<bool> isPresented, std::vector<FileType> allowedTypes, bool allowsMultipleSelection,
+  View& fileImporter(Binding<bool> isPresented, std::vector<FileType> allowedTypes, FileSelection selection,
                      std::function<void(const FileImportResult&)> onCompletion);
   View& alert(std::string title, Binding<bool> isPresented, std::vector<DialogButton> buttons, std::string message = {},
               std::optional<AlertField> field = std::nullopt);

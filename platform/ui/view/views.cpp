@@ -65,10 +65,10 @@ View ZStack(Alignment alignment, Views children) {
   payload->alignment = alignment;
   return makeNode(NodeKind::zstack, std::move(children), std::move(payload));
 }
-View LazyVStack(double spacing, Views children, bool pinnedSectionHeaders) {
+View LazyVStack(double spacing, Views children, SectionHeaders headers) {
   auto payload = makeViewValue<StackPayload>();
   payload->spacing = spacing;
-  payload->pinnedHeaders = pinnedSectionHeaders;
+  payload->pinnedHeaders = headers == SectionHeaders::pinned;
   return makeNode(NodeKind::lazyVStack, std::move(children), std::move(payload));
 }
 View WrapStack(double spacing, double lineSpacing, Views children) {
@@ -185,11 +185,11 @@ View MarkdownText(const std::string& markdown) {
 
 View Image(std::string systemName) { return makeNode(NodeKind::symbol, {}, nullptr, std::move(systemName)); }
 
-View BitmapImage(std::string url, ContentMode mode, bool interpolated) {
+View BitmapImage(std::string url, ContentMode mode, ImageEdges edges) {
   auto payload = makeViewValue<ImagePayload>();
   payload->url = std::move(url);
   payload->mode = mode;
-  payload->interpolation = interpolated;
+  payload->interpolation = edges == ImageEdges::smoothed;
   return makeNode(NodeKind::image, {}, std::move(payload));
 }
 
@@ -374,9 +374,9 @@ View TabView(Binding<std::string> selection, std::vector<Tab> tabs, View sidebar
 
 View NavigationStack(View root) { return makeNode(NodeKind::navigationStack, {std::move(root)}); }
 
-View Menu(View label, Views items, bool keepsOpen) {
+View Menu(View label, Views items, MenuOnChoice onChoice) {
   auto payload = makeViewValue<MenuPayload>();
-  payload->keepsOpen = keepsOpen;
+  payload->keepsOpen = onChoice == MenuOnChoice::staysOpen;
   View menu = makeNode(NodeKind::menu, std::move(items), std::move(payload));
   menu.mutableContent().attached.push_back({AttachedRole::label, std::move(label), {}});
   return menu;

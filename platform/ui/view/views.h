@@ -94,7 +94,9 @@ View HStack(Views children);
 View HStack(double spacing, VerticalAlignment alignment, Views children);
 View ZStack(Views children);
 View ZStack(Alignment alignment, Views children);
-View LazyVStack(double spacing, Views children, bool pinnedSectionHeaders = false);
+// Pinned section headers stay at the top of the scrolled area while their rows pass under them.
+enum class SectionHeaders : std::uint8_t { scrolled, pinned };
+View LazyVStack(double spacing, Views children, SectionHeaders headers = SectionHeaders::scrolled);
 // Children left to right, wrapping to a new top-aligned row when the width runs out.
 View WrapStack(double spacing, double lineSpacing, Views children);
 View LazyVGrid(std::vector<GridColumn> columns, Views children, double spacing = 8,
@@ -115,8 +117,9 @@ View Text(std::vector<TextRun> runs);
 View MarkdownText(const std::string& markdown);
 // A system symbol by name ("checkmark.seal.fill"); sized by font, coloured by foreground.
 View Image(std::string systemName);
-// A bitmap served by URL.
-View BitmapImage(std::string url, ContentMode mode = ContentMode::fit, bool interpolated = true);
+// A bitmap served by URL; a hard-edged one (a QR code) is scaled without smoothing.
+enum class ImageEdges : std::uint8_t { smoothed, hard };
+View BitmapImage(std::string url, ContentMode mode = ContentMode::fit, ImageEdges edges = ImageEdges::smoothed);
 // A picture from the app-group folder, by its plain file name; the host serves it.
 View AppGroupImage(const std::string& fileName, ContentMode mode = ContentMode::fit);
 // The page address of a file of the app-group folder.
@@ -177,8 +180,9 @@ View TabView(Binding<std::string> selection, std::vector<Tab> tabs);
 // platform's sidebar bottom bar); the tab bar of compact windows does not show it.
 View TabView(Binding<std::string> selection, std::vector<Tab> tabs, View sidebarBottomBar);
 View NavigationStack(View root);
-// A button that opens a list of items in a popup; with `keepsOpen` choosing an item leaves it open.
-View Menu(View label, Views items, bool keepsOpen = false);
+// A button that opens a list of items in a popup, which choosing an item closes or leaves open.
+enum class MenuOnChoice : std::uint8_t { closes, staysOpen };
+View Menu(View label, Views items, MenuOnChoice onChoice = MenuOnChoice::closes);
 
 // The camera, shown full screen: a live picture where the browser has a camera, else
 // its photo picker. A taken photo goes to `onImage` as a JPEG file; `onCancel` closes it.

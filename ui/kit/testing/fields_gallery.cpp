@@ -20,11 +20,13 @@ View fieldsGallery(ViewContext& context) {
                                {
                                    VStack({TimeField("Start", start.binding())}).accessibilityLabel("start time"),
                                    Text("Start is " + start.get()).accessibilityLabel("start value"),
-                                   QuorTextField("Email", email.binding(), "you@university.edu",
-                                                 TextFieldOptions::Keyboard::email, "email",
-                                                 TextFieldOptions::Capitalization::never,
-                                                 !email.get().empty() && !isValidEmail(email.get()),
-                                                 Theme::surfaceColor(), "done", [] {}),
+                                   QuorTextField("Email", email.binding(),
+                                                 {.prompt = "you@university.edu",
+                                                  .keyboard = TextFieldOptions::Keyboard::email,
+                                                  .contentType = "email",
+                                                  .capitalization = TextFieldOptions::Capitalization::never,
+                                                  .invalid = !email.get().empty() && !isValidEmail(email.get()),
+                                                  .onSubmit = [] {}}),
                                    ColorThemePicker(theme, {GridColumn{GridColumn::Kind::adaptive, 156}}),
                                    VStack({ThemePreview{theme.colorTheme(), context.environment().colorScheme}.body()})
                                        .accessibilityLabel("current preview"),
