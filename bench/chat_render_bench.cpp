@@ -53,7 +53,7 @@ Meetup seedChat(AppModel& model, Date now) {
                                  .createdAt = at,
                                  .cursor = "c" + std::to_string(index)});
   }
-  model.chat.replacePage(meetup.id, thread, true);
+  model.chat.replacePage(meetup.id, thread, OlderMessages::mayExist);
   return meetup;
 }
 

@@ -54,7 +54,8 @@ void MeetupChatStore::setUnread(const Counts& counts) {
   writeSummary();
 }
 
-void MeetupChatStore::replacePage(const std::string& meetupID, const std::vector<ChatMessage>& page, bool moreOlder) {
+void MeetupChatStore::replacePage(const std::string& meetupID, const std::vector<ChatMessage>& page,
+                                  OlderMessages older) {
   assertOnMainQueue();
   changeThread(meetupID, [&](std::vector<ChatMessage>& thread) {
     const std::unordered_set<std::string> pageIDs = idsOf(page);
@@ -65,18 +66,19 @@ void MeetupChatStore::replacePage(const std::string& meetupID, const std::vector
     thread = std::move(fresh);
   });
   storedLoaded.mutate([&](std::set<std::string>& loaded) { loaded.insert(meetupID); });
-  setOlderFlag(meetupID, moreOlder);
+  setOlderFlag(meetupID, older);
 }
 
-void MeetupChatStore::prependOlder(const std::string& meetupID, const std::vector<ChatMessage>& page, bool moreOlder) {
+void MeetupChatStore::prependOlder(const std::string& meetupID, const std::vector<ChatMessage>& page,
+                                   OlderMessages older) {
   merge(meetupID, page);
-  setOlderFlag(meetupID, moreOlder);
+  setOlderFlag(meetupID, older);
 }
 
-void MeetupChatStore::setOlderFlag(const std::string& meetupID, bool moreOlder) {
-  storedHasOlder.mutate([&](std::set<std::string>& older) {
-    if (moreOlder) older.insert(meetupID);
-    else older.erase(meetupID);
+void MeetupChatStore::setOlderFlag(const std::string& meetupID, OlderMessages older) {
+  storedHasOlder.mutate([&](std::set<std::string>& withOlder) {
+    if (older == OlderMessages::mayExist) withOlder.insert(meetupID);
+    else withOlder.erase(meetupID);
   });
 }
 

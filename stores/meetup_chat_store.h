@@ -26,6 +26,9 @@
 
 namespace quorvel {
 
+// Whether the service may hold messages older than those loaded: a full page says it may.
+enum class OlderMessages { mayExist, none };
+
 class MeetupChatStore final {
 public:
   using Threads = std::map<std::string, std::vector<ChatMessage>>;
@@ -51,8 +54,8 @@ public:
   void setUnread(const Counts& counts);
 
   // The newest page in place of the thread, keeping local messages not in the page.
-  void replacePage(const std::string& meetupID, const std::vector<ChatMessage>& page, bool moreOlder);
-  void prependOlder(const std::string& meetupID, const std::vector<ChatMessage>& page, bool moreOlder);
+  void replacePage(const std::string& meetupID, const std::vector<ChatMessage>& page, OlderMessages older);
+  void prependOlder(const std::string& meetupID, const std::vector<ChatMessage>& page, OlderMessages older);
   // Adds the messages whose id the thread does not hold, then sorts.
   void merge(const std::string& meetupID, const std::vector<ChatMessage>& messages);
   // At the end, unsorted, without a duplicate check.
@@ -75,7 +78,7 @@ public:
   void writeSummary() const;
 
 private:
-  void setOlderFlag(const std::string& meetupID, bool moreOlder);
+  void setOlderFlag(const std::string& meetupID, OlderMessages older);
   // An in-place change of one thread: always notifies, then the summary follows.
   template <class Change>
   void changeThread(const std::string& meetupID, Change&& change);

@@ -27,15 +27,15 @@ protected:
 };
 
 TEST_F(MeetupChatStoreTest, ANewPageReplacesDeliveredMessagesAndKeepsLocalOnes) {
-  chat.replacePage("m", {message("old", 10)}, true);
+  chat.replacePage("m", {message("old", 10)}, OlderMessages::mayExist);
   chat.append("m", message("tmp-1", 25, State::failed));
   chat.append("m", message("tmp-2", 5, State::sending));
-  chat.replacePage("m", {message("b", 30), message("a", 20), message("c", 20)}, false);
+  chat.replacePage("m", {message("b", 30), message("a", 20), message("c", 20)}, OlderMessages::none);
   EXPECT_EQ(idsIn(chat, "m"), (std::vector<std::string>{"tmp-2", "a", "c", "tmp-1", "b"}));
   EXPECT_TRUE(chat.loaded().contains("m"));
   EXPECT_FALSE(chat.hasOlder().contains("m"));
 
-  chat.prependOlder("m", {message("older", 1), message("a", 20, State::sent, "copy")}, true);
+  chat.prependOlder("m", {message("older", 1), message("a", 20, State::sent, "copy")}, OlderMessages::mayExist);
   EXPECT_EQ(idsIn(chat, "m").front(), "older");
   EXPECT_EQ(chat.threads().at("m")[2].body, "hi");  // the held copy is never replaced
   EXPECT_TRUE(chat.hasOlder().contains("m"));
@@ -94,7 +94,8 @@ TEST_F(MeetupChatStoreTest, UnreadCountsLeaveOutTheOpenChat) {
 
 TEST_F(MeetupChatStoreTest, SummaryKeepsTheLastDeliveredMessageForTheWidgets) {
   store("quorvel.chatsummary.v1", R"({"old":{"unread":3,"lastBody":"bye","lastSender":"u9","lastAt":100}})");
-  chat.replacePage("m", {message("a", 200, State::sent, "first"), message("b", 300, State::sent, "second")}, false);
+  chat.replacePage("m", {message("a", 200, State::sent, "first"), message("b", 300, State::sent, "second")},
+                   OlderMessages::none);
   chat.append("m", message("tmp", 400, State::sending, "draft"));
   chat.bumpUnread("only-count");
   EXPECT_EQ(*stored("quorvel.chatsummary.v1"), Json::parse(R"({
@@ -108,7 +109,7 @@ TEST_F(MeetupChatStoreTest, SummaryKeepsTheLastDeliveredMessageForTheWidgets) {
 }
 
 TEST_F(MeetupChatStoreTest, AnUnchangedSummaryIsNotWritten) {
-  chat.replacePage("m", {message("a", 200)}, false);
+  chat.replacePage("m", {message("a", 200)}, OlderMessages::none);
   sharedDefaults().setData("quorvel.chatsummary.v1",
                            R"({"m":{"unread":0,"lastBody":"hi","lastSender":"u-hi","lastAt":200}})");
   const std::size_t reloadsBefore = clock->pendingCount();
@@ -126,7 +127,7 @@ TEST_F(MeetupChatStoreTest, AnUnreadableSummaryCountsAsEmpty) {
 }
 
 TEST_F(MeetupChatStoreTest, ClearEmptiesEverythingAndRemovesTheSummary) {
-  chat.replacePage("m", {message("a", 1)}, true);
+  chat.replacePage("m", {message("a", 1)}, OlderMessages::mayExist);
   chat.bumpUnread("m");
   chat.setOpenMeetup("m");
   chat.clear();

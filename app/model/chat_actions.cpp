@@ -22,6 +22,11 @@ constexpr int pageSize = 40;
 constexpr double refusalToastSeconds = 3.4;
 constexpr double closedChatToastSeconds = 3.0;
 
+// A full page says the service may hold older messages.
+OlderMessages olderMessagesBeyond(const std::vector<MeetupMessageRow>& page) {
+  return page.size() >= pageSize ? OlderMessages::mayExist : OlderMessages::none;
+}
+
 ChatMessage messageOf(const MeetupMessageRow& row) {
   return ChatMessage{
       .id = text::lowercased(row.id),
@@ -53,7 +58,7 @@ Awaitable<void> openChatOf(std::shared_ptr<AppModel> model, std::string meetupID
   if (!model->isSignedIn()) co_return;
   const std::optional<std::vector<MeetupMessageRow>> page =
       co_await bestEffort(model->auth.listMeetupMessages(meetupID, std::nullopt, pageSize));
-  if (page) model->chat.replacePage(meetupID, messagesOf(*page), page->size() >= pageSize);
+  if (page) model->chat.replacePage(meetupID, messagesOf(*page), olderMessagesBeyond(*page));
   co_await bestEffort(model->auth.markMeetupRead(meetupID));
 }
 
@@ -65,7 +70,7 @@ Awaitable<void> catchUpChatOf(std::shared_ptr<AppModel> model) {
   for (const std::string& meetupID : loaded) {
     const std::optional<std::vector<MeetupMessageRow>> page =
         co_await bestEffort(model->auth.listMeetupMessages(meetupID, std::nullopt, pageSize));
-    if (page) model->chat.replacePage(meetupID, messagesOf(*page), page->size() >= pageSize);
+    if (page) model->chat.replacePage(meetupID, messagesOf(*page), olderMessagesBeyond(*page));
     if (model->chat.openMeetup() == meetupID) co_await bestEffort(model->auth.markMeetupRead(meetupID));
   }
   co_await model->refreshChatUnread();
@@ -83,7 +88,7 @@ Awaitable<void> loadOlderMessagesOf(std::shared_ptr<AppModel> model, std::string
   const std::optional<std::string> cursor = oldestSent->cursor;
   const std::optional<std::vector<MeetupMessageRow>> page =
       co_await bestEffort(model->auth.listMeetupMessages(meetupID, cursor, pageSize));
-  if (page) model->chat.prependOlder(meetupID, messagesOf(*page), page->size() >= pageSize);
+  if (page) model->chat.prependOlder(meetupID, messagesOf(*page), olderMessagesBeyond(*page));
 }
 
 Awaitable<void> sendChatMessageOf(std::shared_ptr<AppModel> model, Clock& clock, std::string meetupID,

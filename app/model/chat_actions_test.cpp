@@ -80,7 +80,7 @@ TEST_F(ChatActionsTest, OlderPagesAreAskedForOnlyBeforeAConfirmedMessage) {
   service.reply("/rest/v1/rpc/list_meetup_messages", "[]");
   service.reply("/rest/v1/rpc/send_meetup_message", "{}", 500);
   runTask(model->sendChatMessage(std::string(chatID), "one"));
-  model->chat.replacePage(std::string(chatID), {}, true);
+  model->chat.replacePage(std::string(chatID), {}, OlderMessages::mayExist);
   ASSERT_EQ(thread(*model).size(), 1u) << "a local message outlives a page without it";
   runTask(model->loadOlderMessages(std::string(chatID)));
   EXPECT_EQ(service.countTo("/rest/v1/rpc/list_meetup_messages"), 0);
@@ -89,7 +89,7 @@ TEST_F(ChatActionsTest, OlderPagesAreAskedForOnlyBeforeAConfirmedMessage) {
 TEST_F(ChatActionsTest, ASentTextShowsAtOnceAndEachReplyDecidesWhatBecomesOfIt) {
   ScriptedService service;
   model = signedInModel(service);
-  model->chat.replacePage(std::string(chatID), {}, false);
+  model->chat.replacePage(std::string(chatID), {}, OlderMessages::none);
 
   runTask(model->sendChatMessage(std::string(chatID), " \n\t "));
   EXPECT_TRUE(thread(*model).empty()) << "only blanks: nothing";
@@ -237,7 +237,7 @@ TEST_F(ChatActionsTest, LiveRowsAreStoredForLoadedChatsAndCountedForTheOthers) {
   model->receiveChatMessage(liveRow(2, text::uppercased(me)), other);
   EXPECT_EQ(model->chat.unread().at(other), 1) << "the user's own message";
 
-  model->chat.replacePage(other, {}, false);
+  model->chat.replacePage(other, {}, OlderMessages::none);
   model->receiveChatMessage(liveRow(3), other);
   EXPECT_EQ(model->chat.threads().at(other).size(), 1u);
   EXPECT_EQ(model->chat.unread().at(other), 2) << "loaded but not on screen";

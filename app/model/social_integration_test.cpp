@@ -225,7 +225,7 @@ TEST_F(SocialIntegrationTest, MeetupAnswersAndChatMessagesTravelLive) {
 
   runTask(ana->openChat(meetupID));
   runTask(cleo->openChat("elsewhere"));
-  ben->chat.replacePage(meetupID, {}, false);
+  ben->chat.replacePage(meetupID, {}, OlderMessages::none);
   std::vector<ChatMessage::State> states;  // of Ben's bubble, as his chat's observers saw them
   TrackingScope scope;
   ben->chat.threads();

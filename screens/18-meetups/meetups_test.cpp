@@ -319,7 +319,7 @@ TEST_F(MeetupsTest, OnlyTheBubbleThatAskedShowsTheBlockConfirmation) {
   model->meetups.setItems({plan});
   auto chat = show([plan] { return MeetupChatView(plan); });
   model->chat.replacePage("m", {message("1", "org", appModelTestNow - 60), message("2", "b", appModelTestNow - 30)},
-                          false);
+                          OlderMessages::none);
   chat->settle();
   EXPECT_TRUE(chat->findAll(ViewTester::text("Block")).empty()) << "a closed menu builds no items";
   for (const char* body : {"text 2", "text 1"}) {
@@ -352,7 +352,7 @@ TEST_F(MeetupsTest, TheChatShowsItsThreadAndGivesARefusedTextBack) {
   EXPECT_FALSE(chat->exists(ViewTester::text("No messages yet"))) << "a spinner until the first page";
 
   model->chat.replacePage("m", {message("1", "org", appModelTestNow - 60), message("2", "b", appModelTestNow - 30)},
-                          true);
+                          OlderMessages::mayExist);
   model->chat.append("m", message("tmp-3", "b", appModelTestNow, ChatMessage::State::failed));
   chat->settle();
   EXPECT_TRUE(chat->shows("Earlier messages"));
