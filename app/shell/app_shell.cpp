@@ -77,8 +77,22 @@ View getAppLayer(const AppModel& model) {
   return layer;
 }
 
+// A compact window shows no parked panel, but the parked sheets' screens live on out of
+// sight and out of the layout, so a reading goes on and its results wait for a wider window.
+View hiddenParkedSheets(const AppModel& model) {
+  const std::optional<AppSheet>& onScreen = model.sheet.get();
+  Views layer;
+  for (const AppSheet& sheet : model.parkedSheets.get())
+    if (!onScreen || onScreen->id() != sheet.id())
+      layer.push_back(MacSidePanel(sheet, PanelPresence::parked).id(sheet.id()));
+  if (layer.empty()) return EmptyView();
+  View stack = ZStack(std::move(layer));
+  stack.frame({.width = 0, .height = 0}).clipped().allowsHitTesting(false).accessibilityHidden();
+  return stack;
+}
+
 View sidePanelLayer(AppModel& model, bool wide) {
-  if (!wide) return EmptyView();
+  if (!wide) return hiddenParkedSheets(model);
   const std::optional<AppSheet>& onScreen = model.sheet.get();
   Views layer;
   if (onScreen && isPlainSheet(*onScreen, AppSheet::Plain::notificationsPrompt)) {
@@ -86,7 +100,7 @@ View sidePanelLayer(AppModel& model, bool wide) {
   } else {
     for (const AppSheet& sheet : panelSheets(model)) {
       const bool shown = onScreen && onScreen->id() == sheet.id();
-      View panel = MacSidePanel(sheet, shown);
+      View panel = MacSidePanel(sheet, shown ? PanelPresence::shown : PanelPresence::parked);
       panel.zIndex(shown ? 10 : 0).id(sheet.id());
       layer.push_back(std::move(panel));
     }

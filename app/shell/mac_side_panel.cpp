@@ -67,8 +67,8 @@ View content(const AppSheet& sheet) {
 
 Animation sidePanelAnimation() { return Animation::timingCurve(0.32, 0.72, 0, 1, 0.35); }
 
-View MacSidePanel(AppSheet sheet, bool shown) {
-  return Component([sheet = std::move(sheet), shown](ViewContext& context) {
+View MacSidePanel(AppSheet sheet, PanelPresence presence) {
+  return Component([sheet = std::move(sheet), shown = presence == PanelPresence::shown](ViewContext& context) {
     AppModel& model = appModel(context);
     const bool closable = !isPrompt(sheet);
     View scrim = Rectangle().fill(Color::black().opacity(0.28)).accessibilityHidden();

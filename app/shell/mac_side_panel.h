@@ -6,7 +6,7 @@
 // Collapse, the scrim and Escape dismiss through the model, which parks a sheet with
 // panel work; Close and Cancel finish the sheet.
 //
-//   for (const AppSheet& sheet : panelSheets(model)) layer.push_back(MacSidePanel(sheet, shown(sheet)));
+//   for (const AppSheet& sheet : panelSheets(model)) layer.push_back(MacSidePanel(sheet, PanelPresence::shown));
 
 #include "app/model/app_sheet.h"
 #include "platform/ui/view/view.h"
@@ -17,6 +17,8 @@ namespace quorvel {
 // How the panels come, go and fade: 0.35 s on the curve (0.32, 0.72), (0, 1).
 Animation sidePanelAnimation();
 
-View MacSidePanel(AppSheet sheet, bool shown);
+enum class PanelPresence { shown, parked };
+
+View MacSidePanel(AppSheet sheet, PanelPresence presence);
 
 }  // namespace quorvel

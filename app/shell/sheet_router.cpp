@@ -52,7 +52,7 @@ bool isPlainSheet(const AppSheet& sheet, AppSheet::Plain plain) {
 }
 
 View sheetContent(const AppSheet& sheet) {
-  return std::visit(
+  View content = std::visit(
       Overloaded{
           [](const AppSheet::EditClass& edit) { return EditClassSheet(edit.item, edit.isNew, edit.reviewing); },
           [](const AppSheet::Scan& scan) { return ScanScheduleSheet(scan.mode); },
@@ -72,6 +72,10 @@ View sheetContent(const AppSheet& sheet) {
           [](AppSheet::Plain plain) { return plainSheet(plain); },
       },
       sheet.value);
+  // A window that crosses the wide layout's width moves the sheet between the bottom sheet
+  // and the side panel: what the student typed and a reading under way go with it.
+  content.movableIdentity("sheet:" + sheet.id());
+  return content;
 }
 
 std::optional<std::string> title(const AppSheet& sheet) {

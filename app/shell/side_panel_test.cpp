@@ -85,7 +85,8 @@ TEST_F(SidePanelTest, EscapeParksAScanWithWorkAndCancelDropsIt) {
 TEST_F(SidePanelTest, ThePromptPanelHasNoWayToCloseItself) {
   ViewTester tester(
       [this](ViewContext&) {
-        return MacSidePanel(AppSheet{AppSheet::Plain::notificationsPrompt}, true).environment<AppModelKey>(model.get());
+        return MacSidePanel(AppSheet{AppSheet::Plain::notificationsPrompt}, PanelPresence::shown)
+            .environment<AppModelKey>(model.get());
       },
       wideWindow());
   model->sheet.set(AppSheet{AppSheet::Plain::notificationsPrompt});

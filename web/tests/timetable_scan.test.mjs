@@ -152,6 +152,16 @@ describe('the timetable scan', () => {
     await shows(page, 'Classes found', readingTimeout);
     await shows(page, 'Already in your week');
     await shows(page, 'Nothing new to add');
+    // The window narrowing to a phone's width and widening again moves the sheet between
+    // the bottom sheet and the side panel; the classes it read go with it.
+    const shots = process.env.QUORVEL_SHOTS ?? '/tmp';
+    for (const [name, viewport] of [['phone', { width: 390, height: 844 }], ['desktop', desktop]]) {
+      await page.setViewportSize(viewport);
+      await shows(page, 'Classes found');
+      await shows(page, 'Already in your week');
+      await settled(page);
+      await page.screenshot({ path: `${shots}/scan-results-${name}.png` });
+    }
     await press(page, 'Cancel');
     await absent(page, 'Classes found');
   });
@@ -164,6 +174,10 @@ describe('the timetable scan', () => {
     await shows(page, 'Uploading your photo');
     await page.keyboard.press('Escape');
     await page.waitForSelector('nav [role="tab"][data-value="schedule"] .badge');
+    // A phone-wide window shows no parked panel, and the reading goes on out of sight.
+    await page.setViewportSize({ width: 390, height: 844 });
+    await settled(page);
+    await page.setViewportSize(desktop);
     await page.getByRole('button', { name: 'Add classes from a picture' }).first().click();
     await shows(page, 'Classes found', readingTimeout);
     await shows(page, 'Already in your week');

@@ -145,6 +145,63 @@ TEST(StartedWorkTest, AViewStateThatItsTaskSetsAtOnceIsDrawn) {
   EXPECT_FALSE(tester.shows("Checking"));
 }
 
+// Counts its own seconds: what it shows and how often its work started tell whether it went on.
+View SecondsCounter(int& starts) {
+  return Component([&starts](ViewContext& context) {
+    const State<int> seconds = context.state("seconds", 0);
+    View text = Text("Seconds " + std::to_string(seconds.get()));
+    text.task([seconds, &starts]() -> Awaitable<void> {
+      ++starts;
+      for (;;) {
+        co_await Clock::shared().sleep(1);
+        seconds.set(seconds.get() + 1);
+      }
+    });
+    return text;
+  });
+}
+
+TEST(MovableIdentityTest, AViewMovedToAnotherContainerKeepsItsStateAndItsWork) {
+  ScopedManualClock clock;
+  Observed<bool> inPanel{false};
+  int starts = 0;
+  ViewTester tester([&](ViewContext&) {
+    View counter = SecondsCounter(starts).movableIdentity("counter");
+    if (inPanel.get()) return ZStack({Text("Panel"), ScrollView(Axis::vertical, {VStack({std::move(counter)})})});
+    return VStack({Text("Sheet"), std::move(counter)});
+  });
+  clock->advance(2);
+  tester.settle();
+  ASSERT_TRUE(tester.shows("Seconds 2"));
+  inPanel.set(true);
+  tester.settle();
+  EXPECT_TRUE(tester.shows("Panel"));
+  EXPECT_TRUE(tester.shows("Seconds 2"));
+  clock->advance(1);
+  tester.settle();
+  EXPECT_TRUE(tester.shows("Seconds 3"));
+  inPanel.set(false);
+  tester.settle();
+  clock->advance(1);
+  tester.settle();
+  EXPECT_TRUE(tester.shows("Seconds 4"));
+  EXPECT_EQ(starts, 1);
+}
+
+TEST(MovableIdentityTest, TwoViewsGivenOneKeyKeepStatesOfTheirOwn) {
+  ScopedManualClock clock;
+  int starts = 0;
+  ViewTester tester([&](ViewContext&) {
+    return VStack(
+        {SecondsCounter(starts).movableIdentity("counter"), SecondsCounter(starts).movableIdentity("counter")});
+  });
+  clock->advance(1);
+  tester.settle();
+  EXPECT_TRUE(tester.shows("Seconds 1"));
+  EXPECT_FALSE(tester.shows("Seconds 2"));
+  EXPECT_EQ(starts, 2);
+}
+
 TEST(ImplicitAnimationTest, AnimatesOnlyTheRenderWhoseValueChanged) {
   ScopedManualClock clock;
   Observed<bool> expanded{false};

@@ -175,6 +175,7 @@ void Resolver::resolve(const View& root, const Environment& environment, Resolve
   tree.root->keep = root;
   tree.root->path.assign("r");
   openMenuDrawn = false;
+  movableKeys.clear();
   resolveNode(*tree.root, root, scope, tree);
   if (!openMenuDrawn) openMenuOwner.clear();
 }
@@ -212,6 +213,15 @@ void resizeChildren(std::vector<ResolvedNode>& children, std::size_t count) {
 
 void Resolver::resolveNode(ResolvedNode& out, const View& view, const Scope& parentScope, ResolvedTree& tree) {
   const Node& node = view.content();
+  if (const std::string& movable = node.style.rare().movableIdentity; !movable.empty()) {
+    if (movableKeys.insert(movable).second) {
+      out.path.assign("@");
+      out.path += movable;
+    } else {
+      log.error("two views of one render share the movable identity \"" + movable +
+                "\"; the second keeps its position instead");
+    }
+  }
   const std::string& path = out.path;
   out.node = &node;
   clearForReuse(out);

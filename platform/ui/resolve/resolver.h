@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/runtime/log.h"
@@ -62,6 +63,8 @@ private:
   // The entries of the last render's `byPath`, with the memory of their paths.
   std::vector<std::unordered_map<std::string, const ResolvedNode*>::node_type> spareTargets;
   std::vector<std::size_t> idHashes;
+  // The movable identities this render drew so far.
+  std::unordered_set<std::string> movableKeys;
   // The targets this render entered, in order, and how many times a view wrote to the
   // navigation page around it (its title, bar or toolbar), which a kept subtree would not.
   std::vector<const ResolvedNode*> targetLog;

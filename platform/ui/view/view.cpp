@@ -491,6 +491,11 @@ View& View::id(std::string identity) {
   return *this;
 }
 
+View& View::movableIdentity(std::string key) {
+  mutableNode().style.mutableRare().movableIdentity = std::move(key);
+  return *this;
+}
+
 View& View::disabled(bool disabled) {
   if (disabled) mutableNode().enabled = false;
   return *this;

@@ -339,6 +339,10 @@ public:
 
   // Identity: a new id makes a new view, with fresh state and transitions.
   View& id(std::string identity);
+  // Keeps the view's state and its running work under `key` wherever it is drawn, so a view
+  // that moves to another container in one render (a sheet that becomes a side panel when
+  // the window widens) goes on as it was. At most one view of a render may use a key.
+  View& movableIdentity(std::string key);
 
   View& disabled(bool disabled = true);
   View& environment(std::function<void(Environment&)> write);

@@ -72,6 +72,8 @@ struct RareStyle {
   std::optional<EdgeInsets> rowInsets;
   std::optional<Fill> rowBackground;
   std::string navigationTitle;
+  // The key a view's state and work are kept under wherever it is drawn (`movableIdentity`).
+  std::string movableIdentity;
 };
 
 // The frame and the transforms of a view, kept apart like the rare modifiers: most views
