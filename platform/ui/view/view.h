@@ -251,7 +251,7 @@ public:
 
   const Node& content() const { return *node; }
   // The node to change, copied first when another view shares it (for the layer's constructors).
-  Node& mutableContent() { return mutableNode(); }
+  Node& mutableNode();
   NodeKind kind() const;
 
   // Layout.
@@ -431,7 +431,6 @@ public:
 
 private:
   View& addChangeProbe(std::shared_ptr<ChangeProbe> probe);
-  Node& mutableNode();
   Node& boxFor(std::uint8_t stage);
   std::shared_ptr<Node> node;
 };

@@ -262,13 +262,13 @@ View& buttonStyle(View& button, std::string style) {
   auto payload = makeViewValue<ButtonPayload>(*current);
   payload->style = std::move(style);
   // Payloads are shared by copies of the node, so this one is replaced, never changed.
-  button.mutableContent().payload = std::move(payload);
+  button.mutableNode().payload = std::move(payload);
   return button;
 }
 
 View& buttonStyle(View& button, const std::function<View(View)>& makeBody) {
   buttonStyle(button, "custom");
-  Node& node = button.mutableContent();
+  Node& node = button.mutableNode();
   node.children.front() = makeBody(std::move(node.children.front()));
   return button;
 }
@@ -327,7 +327,7 @@ View& selectedSegmentColors(View& picker, DynamicColor fill, DynamicColor title)
   auto payload = makeViewValue<PickerPayload>(*current);
   payload->selectedFill = std::move(fill);
   payload->selectedTitle = std::move(title);
-  picker.mutableContent().payload = std::move(payload);
+  picker.mutableNode().payload = std::move(payload);
   return picker;
 }
 
@@ -355,7 +355,7 @@ View List(Views rows) { return makeNode(NodeKind::list, std::move(rows)); }
 
 View Section(View header, Views rows, View footer) {
   View section = makeNode(NodeKind::section, std::move(rows));
-  Node& node = section.mutableContent();
+  Node& node = section.mutableNode();
   if (header.kind() != NodeKind::empty) node.attached.push_back({AttachedRole::header, std::move(header), {}});
   if (footer.kind() != NodeKind::empty) node.attached.push_back({AttachedRole::footer, std::move(footer), {}});
   return section;
@@ -378,7 +378,7 @@ View Menu(View label, Views items, MenuOnChoice onChoice) {
   auto payload = makeViewValue<MenuPayload>();
   payload->keepsOpen = onChoice == MenuOnChoice::staysOpen;
   View menu = makeNode(NodeKind::menu, std::move(items), std::move(payload));
-  menu.mutableContent().attached.push_back({AttachedRole::label, std::move(label), {}});
+  menu.mutableNode().attached.push_back({AttachedRole::label, std::move(label), {}});
   return menu;
 }
 
