@@ -37,8 +37,11 @@ void WorkerPool::post(std::function<void()> work) {
     const std::lock_guard counting(postedLock);
     ++postedInFlight;
   }
-  boost::asio::post(workerThreads(), [this, work = std::move(work)] {
+  boost::asio::post(workerThreads(), [this, work = std::move(work)]() mutable {
     work();
+    // What the work captured goes before it stops counting: whoever waited for it may free
+    // what those captures refer to.
+    work = nullptr;
     --inFlight;
     const std::lock_guard counting(postedLock);
     if (--postedInFlight == 0) postedEnded.notify_all();

@@ -77,6 +77,27 @@ TEST(WorkerPoolTest, ACallerCancelledBeforeItsWorkStartsLetsTheWorkRunAndEnds) {
   EXPECT_EQ(ran.load(), 20) << "work on a worker is never interrupted";
 }
 
+// Blocks in its destructor until released, and says when that destructor began.
+struct HeldCapture {
+  std::promise<void>& destroying;
+  std::shared_future<void> released;
+  ~HeldCapture() {
+    destroying.set_value();
+    released.wait();
+  }
+};
+
+TEST(WorkerPoolTest, PostedWorkCountsUntilWhatItCapturedIsDestroyed) {
+  // A test that waits for the work in flight then frees what the captures refer to.
+  std::promise<void> destroying, release;
+  auto held = std::make_shared<HeldCapture>(destroying, release.get_future().share());
+  WorkerPool::shared().post([held = std::move(held)] {});
+  destroying.get_future().wait();
+  EXPECT_GT(WorkerPool::shared().workInFlight(), 0u) << "the work stopped counting while its captures still lived";
+  release.set_value();
+  while (WorkerPool::shared().workInFlight() > 0) std::this_thread::yield();
+}
+
 TEST(WorkerPoolDeathTest, FinishingRunsThePostedWorkStillQueued) {
   // Ending the shared pool ends it for the program, so it ends in a child of its own, which
   // runs the test program afresh for this test alone: it starts the pool's threads of its own
