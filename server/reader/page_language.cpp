@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 
 namespace quorvel::server::reader {
 namespace {
@@ -216,6 +217,13 @@ constexpr LanguageWord languageWords[] = {
     {"inscripcio", "cat", 1},
 };
 
+// A grid's day headings may be abbreviated alone: "Mié", "Jeu", "Dl" are one
+// language's ("Lun" and "Mar" several's, "Seg" and "Mo" in the list above).
+constexpr LanguageWord abbreviatedDays[] = {
+    {"mie", "spa", 1}, {"jue", "spa", 1}, {"vie", "spa", 1}, {"jeu", "fra", 1}, {"gio", "ita", 1},
+    {"dl", "cat", 1},  {"dt", "cat", 1},  {"dc", "cat", 1},  {"dj", "cat", 1},  {"dv", "cat", 1},
+};
+
 // Letters that only some of the languages write, each counted once a word: "ñ",
 // "l·l", "ã" or "ß" tell a language on their own, "è" or "ç" narrow it down. A short
 // page, a poster's title and date, may hold no word of the lists above.
@@ -260,8 +268,11 @@ constexpr std::string_view elisions[] = {"d'", "l'", "d\u2019", "l\u2019"};
 constexpr std::string_view elidingLanguages[] = {"cat", "fra", "ita"};
 
 void scoreWord(std::string_view folded, std::map<std::string_view, int>& scores) {
-  for (const LanguageWord& entry : languageWords) {
-    if (entry.word == folded) scores[entry.language] += entry.weight;
+  for (const auto& words :
+       {std::span<const LanguageWord>(languageWords), std::span<const LanguageWord>(abbreviatedDays)}) {
+    for (const LanguageWord& entry : words) {
+      if (entry.word == folded) scores[entry.language] += entry.weight;
+    }
   }
 }
 

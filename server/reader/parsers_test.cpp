@@ -109,6 +109,11 @@ TEST(PageLanguage, FromTheWordsOfAnEnglishReading) {
       {"Nit de cinema Dissabte, 16 de octubre de 2027", "cat+eng"},
       {"Exams October 2027 Date Time Code Course Type Room", "eng"},
       {"Open day Saturday 12 June", "eng"},
+      // A grid's abbreviated day headings, with a subject misread in the last page's
+      // language.
+      {"Horario semanal Hora Lun Mar Mi\u00e9 Jue Vie C\u00e4lculo Teoria", "spa+eng"},
+      {"Horari Hora Dl Dt Dc Dj Dv", "cat+eng"},
+      {"Emploi du temps Heure Lun Mar Mer Jeu Ven", "fra+eng"},
       {"2027-10-03 13:30 PRO391 Aula 1.5", std::nullopt},
       {"Parcial Examen Aula 21 Tipo", std::nullopt},
       // Short pages: the letters and elisions only some languages write.

@@ -1,12 +1,16 @@
 #include "server/reader/spelling_dictionaries.h"
 
+#include "platform/text/case_mapping.h"
+
 #include <hunspell.hxx>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace quorvel::server::reader {
 namespace {
@@ -39,6 +43,17 @@ Dictionary* dictionaryOf(std::string_view language) {
   return opened.emplace(std::string(language), std::move(dictionary)).first->second.get();
 }
 
+// The word a dictionary's analysis of a word derives it from: "historiar" of
+// " st:historiar [CAT=v,T=inf,TR=_] +P=3,N=s,T=p".
+std::string_view stemOf(std::string_view analysis) {
+  constexpr std::string_view mark = "st:";
+  std::size_t at = analysis.find(mark);
+  while (at != std::string_view::npos && at > 0 && analysis[at - 1] != ' ') at = analysis.find(mark, at + 1);
+  if (at == std::string_view::npos) return {};
+  std::size_t from = at + mark.size();
+  return analysis.substr(from, analysis.find(' ', from) - from);
+}
+
 }  // namespace
 
 std::optional<bool> spelledRight(std::string_view word, std::string_view language) {
@@ -46,6 +61,20 @@ std::optional<bool> spelledRight(std::string_view word, std::string_view languag
   if (!dictionary->words) return std::nullopt;
   std::lock_guard lock(dictionary->asking);
   return dictionary->words->spell(std::string(word));
+}
+
+std::optional<bool> isHeadword(std::string_view word, std::string_view language) {
+  Dictionary* dictionary = dictionaryOf(language);
+  if (!dictionary->words) return std::nullopt;
+  std::vector<std::string> analyses;
+  {
+    std::lock_guard lock(dictionary->asking);
+    analyses = dictionary->words->analyze(std::string(word));
+  }
+  // German nouns are listed capitalised, and a word read at a line's start is.
+  std::string lowered = text::lowercased(word);
+  return std::any_of(analyses.begin(), analyses.end(),
+                     [&](const std::string& analysis) { return text::lowercased(stemOf(analysis)) == lowered; });
 }
 
 }  // namespace quorvel::server::reader

@@ -74,6 +74,29 @@ std::vector<cv::Rect> linesApart(const cv::Mat& letters, const cv::Rect& rect, i
   return lines;
 }
 
+// A ruling wiped through a line of print cuts its letters in two: the tops above the
+// ruling's gap, the rest below, each thinner than a line, the tops perhaps thinner
+// than any line of print. Halves one above the other
+// across the same width, no taller than a line and a half together, are one phrase
+// again; two lines of print are twice as tall.
+void joinHalves(std::vector<cv::Rect>& found, int height) {
+  for (std::size_t upper = 0; upper < found.size(); ++upper) {
+    for (std::size_t lower = 0; lower < found.size(); ++lower) {
+      const cv::Rect &top = found[upper], &bottom = found[lower];
+      if (lower == upper || top.height >= height || bottom.height >= height || bottom.y < top.y) continue;
+      int gap = bottom.y - top.br().y, shared = std::min(top.br().x, bottom.br().x) - std::max(top.x, bottom.x);
+      cv::Rect both = top | bottom;
+      if (gap < 0 || gap > height / 3 || shared * 5 < std::min(top.width, bottom.width) * 4 ||
+          both.height * 2 > height * 3)
+        continue;
+      found[upper] = both;
+      found.erase(found.begin() + std::ptrdiff_t(lower));
+      upper = std::size_t(-1);
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 int letterHeight(const cv::Mat& ink) { return medianLetterHeight(marksOf(ink), ink.size()); }
@@ -113,7 +136,7 @@ std::vector<TextPhrase> textPhrases(const cv::Mat& ink, PhraseMargin marginKind)
   std::vector<cv::Rect> found;
   for (int label = 1; label < count; ++label) {
     cv::Rect rect = rectOf(stats, label);
-    if (rect.height < height / 2 || cv::countNonZero(letters(rect)) == 0) continue;
+    if (cv::countNonZero(letters(rect)) == 0) continue;
     // At the page's edge the dilation grew less than its reach.
     int left = rect.x == 0 ? 0 : reach.width / 2, top = rect.y == 0 ? 0 : reach.height / 2;
     int right = rect.br().x == ink.cols ? 0 : reach.width - 1 - reach.width / 2;
@@ -128,6 +151,8 @@ std::vector<TextPhrase> textPhrases(const cv::Mat& ink, PhraseMargin marginKind)
     std::vector<cv::Rect> lines = rect.height <= 2 * height ? std::vector{rect} : linesApart(letters, rect, height);
     found.insert(found.end(), lines.begin(), lines.end());
   }
+  joinHalves(found, height);
+  std::erase_if(found, [&](const cv::Rect& rect) { return rect.height < height / 2; });
   std::vector<TextPhrase> phrases;
   cv::Rect page(0, 0, ink.cols, ink.rows);
   int margin = std::max(2, height / 3);

@@ -122,6 +122,24 @@ TEST(TextPhrases, TheSheetsEdgeAPhotosCutLeftAtItsSideIsNoPhrase) {
   EXPECT_GE(phraseAt(phrases, {46, 292}), 0) << "the lone digit lost";
 }
 
+TEST(TextPhrases, ALineARulingWasWipedThroughIsOnePhrase) {
+  cv::Mat page = whitePage();
+  write(page, {"MICROECONOMICS", "HALL"}, {40, 100});
+  write(page, {"LECTURE", "ROOM", "305"}, {40, 136});
+  write(page, {"SEMINAR", "LAB", "4"}, {600, 100});
+  for (int line = 0; line < 6; ++line) write(page, {"ORGANIC", "CHEMISTRY", "HALL", "B"}, {40, 240 + 50 * line});
+  // The ruling under the cell's border, wiped from the first line's letters, left a
+  // gap across them.
+  page(cv::Rect(30, 88, 420, 4)).setTo(255);
+  std::vector<TextPhrase> phrases = textPhrases(page, PhraseMargin::ClearOfNeighbours);
+  int upper = phraseAt(phrases, {60, 84}), lower = phraseAt(phrases, {60, 96});
+  ASSERT_GE(upper, 0);
+  EXPECT_EQ(lower, upper) << "the line parted at the wiped ruling";
+  EXPECT_NE(phraseAt(phrases, {60, 130}), upper) << "the line under it joined";
+  EXPECT_NE(phraseAt(phrases, {620, 95}), upper) << "the cell beside it joined";
+  EXPECT_EQ(phrases.size(), 9u);
+}
+
 TEST(TextPhrases, ABlankPageHasNone) {
   EXPECT_TRUE(textPhrases(whitePage()).empty());
   EXPECT_EQ(letterHeight(whitePage()), 0);

@@ -192,13 +192,22 @@ std::string withDictionarySpelling(tesseract::TessBaseAPI& engine, const std::st
   auto known = [&](const std::string& spelt) {
     return engine.IsValidWord(spelt.c_str()) != 0 && spelledRight(spelt, language).value_or(true);
   };
-  if (known(letters)) return word;
+  // A word read as only a form of another, "Historia" in Portuguese (of the verb
+  // "historiar"), is taken for the word one accent makes when the dictionary lists that
+  // as a word of its own, "História": a page names its subjects and rooms by those.
+  enum class Read { Unknown, AFormOnly };
+  Read read = Read::Unknown;
+  if (known(letters)) {
+    if (isHeadword(letters, language).value_or(true)) return word;
+    read = Read::AFormOnly;
+  }
   // Mended only when a single accented letter, or a single letter the blur runs into
   // another, makes the one word the language knows.
   std::optional<std::string> found;
   auto consider = [&](std::size_t at, std::size_t length, std::string_view instead) {
     std::string variant = letters.substr(0, at) + std::string(instead) + letters.substr(at + length);
     if (!known(variant)) return true;
+    if (read == Read::AFormOnly && !isHeadword(variant, language).value_or(false)) return true;
     if (found) return false;
     found = std::move(variant);
     return true;
@@ -210,6 +219,8 @@ std::string withDictionarySpelling(tesseract::TessBaseAPI& engine, const std::st
         if (!accented.empty() && !consider(at, 1, accented)) return word;
       }
     }
+    // A word read as one the language knows was not blurred into it.
+    if (read == Read::AFormOnly) continue;
     for (const BlurredLetters& blurred : blurredLettersOf) {
       if (letters.compare(at, blurred.read.size(), blurred.read) == 0 &&
           !consider(at, blurred.read.size(), blurred.printed))

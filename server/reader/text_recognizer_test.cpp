@@ -167,9 +167,21 @@ TEST(TextRecognizer, AccentsAndBlurredLettersAreMendedFromTheDictionaries) {
       {"Roorn", "eng", "Room"},
       {"Databoses", "eng", "Databases"},
       {"Comptobilitat", "cat+eng", "Comptabilitat"},
+      // Words read as only a form of another, a verb's, where one accent makes a word
+      // the dictionary lists as its own: what a page names things by.
+      {"Historia", "por+eng", "Hist\u00f3ria"},
+      {"Pratica", "por+eng", "Pr\u00e1tica"},
+      {"Historia", "cat+eng", "Hist\u00f2ria"},
+      {"Calculo", "spa+eng", "C\u00e1lculo"},
       // Words the dictionary holds as read, words of no language, codes and short
       // words stay as they are.
       {"Historia", "spa+eng", "Historia"},
+      {"Economia", "por+eng", "Economia"},
+      {"Zahlen", "deu+eng", "Zahlen"},
+      {"Kurse", "deu+eng", "Kurse"},
+      {"Matematica", "ita+eng", "Matematica"},
+      {"Histoire", "fra+eng", "Histoire"},
+      {"History", "eng", "History"},
       {"Room", "eng", "Room"},
       {"Xqzvut", "fra+eng", "Xqzvut"},
       {"MAT2001", "deu+eng", "MAT2001"},
