@@ -53,12 +53,21 @@ constexpr std::size_t manyLines = 5;
 constexpr double clearMarginOfMany = 1.4;
 constexpr double clearMarginOfFew = 2.0;
 
+// A phrase within half its height of the page's top or bottom may have lost its tops
+// or tails to the edge, and the grain of a desk or of a sheet's shaded edge left along
+// it by the squaring up makes rows of specks: its shape tells nothing.
+bool cutByTheEdge(const Box& box, int pageHeight) {
+  int margin = box.height / 2;
+  return box.y < margin || box.bottom() > pageHeight - margin;
+}
+
 }  // namespace
 
 WayUp wayUpOf(const cv::Mat& letters) {
   Reach page;
   for (const TextPhrase& phrase : textPhrases(letters)) {
     if (phrase.severalLines || phrase.box.width < leastPhraseLength * phrase.box.height) continue;
+    if (cutByTheEdge(phrase.box, letters.rows)) continue;
     Reach reach = reachOf(letters(cv::Rect(phrase.box.x, phrase.box.y, phrase.box.width, phrase.box.height)));
     page.rising += reach.rising, page.hanging += reach.hanging, page.lines += reach.lines;
   }

@@ -62,6 +62,29 @@ TEST(WayUp, DrawnPagesOfEveryKindAreNeverToldTheWrongWayUp) {
   EXPECT_GE(told * 4, pages * 3) << told << " of " << pages << " told";
 }
 
+// A photographed sheet squared up keeps a strip of its shaded edge or of the desk
+// along the top: grain in rows of specks, densest at the edge and thinning below it,
+// the shape of lines that hang. A poster of a few lines was told upside down by it,
+// and the same poster turned round told upright.
+TEST(WayUp, GrainAlongThePagesEdgeIsNoLine) {
+  cv::Mat page(900, 1400, CV_8U, cv::Scalar(255));
+  for (int line = 0; line < 3; ++line)
+    cv::putText(page, "Entrada lliure, Aula 204", {120, 300 + 90 * line}, cv::FONT_HERSHEY_SIMPLEX, 1.4, 0, 3);
+  ASSERT_EQ(wayUpOf(page), WayUp::Upright);
+  // Clumps of grain a word long, dense at the edge and thinning below it.
+  cv::RNG random(7);
+  for (int x = 40; x + 120 < page.cols; x += 160) {
+    for (int speck = 0; speck < 160; ++speck) {
+      int y = speck < 110 ? random.uniform(0, 6) : random.uniform(6, 20);
+      cv::rectangle(page, cv::Rect(x + random.uniform(0, 120), y, 3, 3), 0, cv::FILLED);
+    }
+  }
+  // The grain also keeps the phrases from finding the page's own lines, which leaves it
+  // unclear: the engine is asked then.
+  EXPECT_NE(wayUpOf(page), WayUp::UpsideDown);
+  EXPECT_NE(wayUpOf(turned(page, cv::ROTATE_180)), WayUp::Upright);
+}
+
 TEST(WayUp, ABlankPageIsUnclear) { EXPECT_EQ(wayUpOf(cv::Mat(400, 600, CV_8U, cv::Scalar(255))), WayUp::Unclear); }
 
 }  // namespace
