@@ -97,6 +97,40 @@ std::optional<std::string> mendedCode(const std::string& word) {
   return code;
 }
 
+// The room word `word` is as a photo leaves it before the room's code `next`: the
+// word itself, one letter off, or two letters off a word of four letters or more with
+// its first letter right ("Sato 204", "Solo 3.1"), the code holding a digit or the
+// letters a photo makes of one ("Auda BS"). None before anything else: "Sola" alone
+// stays as read.
+std::optional<std::string> roomWordBefore(const std::string& word, const std::string& next) {
+  if (!hasDigit(next) && !mendedCode(next)) return std::nullopt;
+  if (isRoomWord(word)) return word;
+  if (std::optional<std::string> near = nearRoomWord(word)) return near;
+  std::string folded = foldWord(word);
+  if (folded.size() < 4 || folded.size() != word.size()) return std::nullopt;
+  for (std::string_view roomWord : roomWords) {
+    if (roomWord.size() != folded.size() || roomWord[0] != folded[0] || lettersApart(folded, roomWord) > 2) continue;
+    std::string near(roomWord);
+    if (std::isupper(static_cast<unsigned char>(word[0])))
+      near[0] = char(std::toupper(static_cast<unsigned char>(near[0])));
+    return near;
+  }
+  return std::nullopt;
+}
+
+// A mark a speck, a ruling or a card's bar reads as beside a subject: one letter
+// alone, "a", "i", or dashes, "—".
+bool isStrayMark(const std::string& word) {
+  if (word.size() == 1) return !std::isdigit(static_cast<unsigned char>(word[0]));
+  for (std::size_t at = 0; at < word.size();) {
+    std::string_view rest = std::string_view(word).substr(at);
+    std::size_t length = rest.starts_with("\u2014") || rest.starts_with("\u2013") ? 3 : rest.starts_with("-") ? 1 : 0;
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
 bool startsWithWord(const std::string& text, std::string_view word) {
   if (text.compare(0, word.size(), word) != 0) return false;
   return text.size() == word.size() || !std::isalpha(static_cast<unsigned char>(text[word.size()]));
@@ -175,8 +209,8 @@ std::string mendedRoom(const std::string& room) {
   std::string mended;
   for (std::size_t at = 0; at < words.size(); ++at) {
     std::string& word = words[at];
-    if (at + 1 < words.size() && hasDigit(words[at + 1]) && !isRoomWord(word)) {
-      if (std::optional<std::string> near = nearRoomWord(word)) word = *near;
+    if (at + 1 < words.size()) {
+      if (std::optional<std::string> near = roomWordBefore(word, words[at + 1])) word = *near;
     }
     if (at > 0 && isRoomWord(words[at - 1])) {
       if (std::optional<std::string> code = mendedCode(word)) word = *code;
@@ -189,6 +223,35 @@ std::string mendedRoom(const std::string& room) {
     mended += (mended.empty() ? "" : " ") + word;
   }
   return mended;
+}
+
+RoomWithin roomWithin(const std::string& text) {
+  std::vector<std::string> words = wordsOf(text);
+  for (std::size_t at = 0; at + 1 < words.size(); ++at) {
+    if (!roomWordBefore(words[at], words[at + 1])) continue;
+    RoomWithin parts;
+    for (std::size_t word = 0; word < words.size(); ++word) {
+      std::string& part = word < at ? parts.before : word <= at + 1 ? parts.room : parts.after;
+      part += (part.empty() ? "" : " ") + words[word];
+    }
+    return parts;
+  }
+  return {"", "", text};
+}
+
+std::string withoutStrayMarks(const std::string& text) {
+  std::vector<std::string> words = wordsOf(text);
+  std::size_t first = 0, last = words.size();
+  auto capital = [](const std::string& word) {
+    unsigned char c = static_cast<unsigned char>(word[0]);
+    return std::isupper(c) || c >= 0x80;
+  };
+  while (first < last && isStrayMark(words[first]) && (first + 1 == last || capital(words[first + 1]))) ++first;
+  if (last - first >= 2 && words[last - 1].size() == 1 && std::islower(static_cast<unsigned char>(words[last - 1][0])))
+    --last;
+  std::string kept;
+  for (std::size_t at = first; at < last; ++at) kept += (kept.empty() ? "" : " ") + words[at];
+  return kept;
 }
 
 bool looksLikeRoom(std::string_view text) {

@@ -29,6 +29,23 @@ std::optional<std::string> nearRoomWord(std::string_view word);
 // left after it goes ("HS 12 :" is "HS 12").
 std::string mendedRoom(const std::string& room);
 
+// A line run into one by a photo, cut where a room named by its word begins: "Marketing
+// Sola 204 Pritica" is "Marketing", "Sola 204" and "Pritica". The room is its word, as
+// read, and the code after it; without one, the text is all `after`. "Aula Magna" and
+// "Hall B" are rooms only as parts of their own, as "Salle" in a subject is no room.
+struct RoomWithin {
+  std::string before;
+  std::string room;
+  std::string after;
+  bool operator==(const RoomWithin&) const = default;
+};
+RoomWithin roomWithin(const std::string& text);
+
+// The text without the marks a speck or a ruling left at its ends: a letter or dash
+// alone before a capital, "a Droit civil", "— Biología", and a lower-case letter alone
+// after the last word, "Cálculo y".
+std::string withoutStrayMarks(const std::string& text);
+
 // A room or place: "Room 101", "Raum 2.14", "Aula 3", "Salle B12", "HS 1", "A-204".
 bool looksLikeRoom(std::string_view text);
 

@@ -1,6 +1,8 @@
 #include "server/reader/course_codes.h"
 
+#include <algorithm>
 #include <cctype>
+#include <map>
 
 namespace quorvel::server::reader {
 namespace {
@@ -99,6 +101,35 @@ std::optional<CodeShape> codeShapeOf(std::string_view code) {
   while (digit(code, letters + digits)) ++digits;
   if (letters < 2 || digits < 2 || letters + digits != code.size()) return std::nullopt;
   return CodeShape{letters, digits};
+}
+
+std::optional<CodeShape> commonCodeShape(const std::vector<std::string>& codes) {
+  std::map<CodeShape, int> shapes;
+  std::map<CodeShape, bool> endInADigitsLetter;  // every code of the shape
+  for (const std::string& code : codes) {
+    std::optional<CodeShape> shape = codeShapeOf(code);
+    if (!shape) continue;
+    ++shapes[*shape];
+    bool misread = shape->letters > 2 && digitReadAs(code[shape->letters - 1]);
+    auto [entry, fresh] = endInADigitsLetter.try_emplace(*shape, misread);
+    entry->second = entry->second && misread;
+  }
+  for (auto shape = shapes.begin(); shape != shapes.end();) {
+    auto printed = shapes.find({shape->first.letters - 1, shape->first.digits + 1});
+    if (endInADigitsLetter[shape->first] && printed != shapes.end() && printed->second >= shape->second) {
+      printed->second += shape->second;
+      shape = shapes.erase(shape);
+    } else {
+      ++shape;
+    }
+  }
+  auto most =
+      std::max_element(shapes.begin(), shapes.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (most == shapes.end() || most->second < 2) return std::nullopt;
+  for (const auto& [shape, count] : shapes) {
+    if (shape != most->first && count * 2 > most->second) return std::nullopt;
+  }
+  return most->first;
 }
 
 std::optional<std::string> codeOfShape(std::string_view text, CodeShape shape) {

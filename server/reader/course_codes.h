@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::server::reader {
 
@@ -34,6 +35,12 @@ struct CodeShape {
 // The shape of `code` when it is plain capital letters then digits, as the codes of
 // one calendar mostly are; none otherwise ("CS-201", "MAT1001A").
 std::optional<CodeShape> codeShapeOf(std::string_view code);
+
+// The shape most of one calendar's `codes` share: two codes of it at least, and more
+// than twice as many as of any other. A shape whose every code ends in a letter the
+// engine reads for a digit, "STAI41" and "MECI85" beside "ELE266", is that other
+// shape's codes misread, where that shape has as many codes; none without one.
+std::optional<CodeShape> commonCodeShape(const std::vector<std::string>& codes);
 
 // `text` read as a code of `shape`, the shape the other codes of its calendar share:
 // the quotes and stops a blurred cell gains round it dropped, digits read for letters

@@ -376,20 +376,13 @@ std::optional<int> mostSeen(const std::map<int, int>& years) {
 // shape, or of none, is read again as one of the shape most of them have, its misread
 // letters and digits put back ("B10102" as "BIO102"). Codes that cannot be one stay.
 void mendCodesToTheirShape(std::vector<Row>& rows) {
-  std::map<CodeShape, int> shapes;
-  for (const Row& row : rows) {
-    if (std::optional<CodeShape> shape = codeShapeOf(row.exam.code)) ++shapes[*shape];
-  }
-  auto most =
-      std::max_element(shapes.begin(), shapes.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-  // Two codes of a shape at least, and more than of any other.
-  if (most == shapes.end() || most->second < 2) return;
-  for (const auto& [shape, count] : shapes) {
-    if (shape != most->first && count * 2 > most->second) return;
-  }
+  std::vector<std::string> codes;
+  for (const Row& row : rows) codes.push_back(row.exam.code);
+  std::optional<CodeShape> common = commonCodeShape(codes);
+  if (!common) return;
   for (Row& row : rows) {
-    if (row.exam.code.empty() || codeShapeOf(row.exam.code) == most->first) continue;
-    if (std::optional<std::string> code = codeOfShape(row.exam.code, most->first)) row.exam.code = *code;
+    if (row.exam.code.empty() || codeShapeOf(row.exam.code) == common) continue;
+    if (std::optional<std::string> code = codeOfShape(row.exam.code, *common)) row.exam.code = *code;
   }
 }
 

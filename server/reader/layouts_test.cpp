@@ -677,6 +677,46 @@ TEST(ClassText, APhotosTeachersAndRoomsAreMended) {
   for (const Case& item : cases) EXPECT_EQ(splitClassText(item.parts), item.fields) << item.parts.front();
 }
 
+TEST(ClassText, ALineRunTogetherIsCutWhereItsRoomBegins) {
+  struct Case {
+    std::vector<std::string> parts;
+    ClassText fields;
+  };
+  const Case cases[] = {
+      // A photo runs a cell's lines into one: the room begins at its word, read as it
+      // is or a letter or two off, and what a photo garbled after it is neither.
+      {{"Marketing Sola 204", "Pritica"}, {"Marketing", "Sala 204", ""}},
+      {{"Economia Sala 31 Laboratório"}, {"Economia", "Sala 31", "Laboratório"}},
+      {{"Estatística", "Sato 204 Prático"}, {"Estatística", "Sala 204", ""}},
+      {{"Cálculo y- Aula 21", "Seminario"}, {"Cálculo", "Aula 21", "Seminario"}},
+      {{"Physik Raum 2.14"}, {"Physik", "Raum 2.14", ""}},
+      // What a photo left before the room on a line of its own.
+      {{"Química", "ARG Sala 4", "Teoría"}, {"Química", "Sala 4", "Teoría"}},
+      // A code read as letters after a room word a letter off; a room's word and code
+      // on lines of their own.
+      {{"Dret civil", "Dr. Garcia", "Auda BS", "Pràctiques"}, {"Dret civil", "Aula B5", "Pràctiques"}},
+      {{"Geometria", "Lezione", "Aula", "2"}, {"Geometria", "Aula 2", "Lezione"}},
+      {{"Elektrotechnik", "Übung", "Labor", "4"}, {"Elektrotechnik", "Labor 4", "Übung"}},
+      // A speck or a card's bar read as a letter or dash before the subject.
+      {{"a", "Droit civil", "CM", "Salle A105"}, {"Droit civil", "Salle A105", "CM"}},
+      {{"i Física", "Aula 1.2", "Seminari"}, {"Física", "Aula 1.2", "Seminari"}},
+      {{"\u2014 Biología", "Seminario", "Aula 21"}, {"Biología", "Aula 21", "Seminario"}},
+      // Subjects that hold a room's or a type's word, or a letter alone, are not cut,
+      // in every language the timetables come in.
+      {{"Hall Effect", "Room 2"}, {"Hall Effect", "Room 2", ""}},
+      {{"Building Physics 2", "HS 1"}, {"Building Physics 2", "HS 1", ""}},
+      {{"Raumfahrttechnik", "Raum 2.14"}, {"Raumfahrttechnik", "Raum 2.14", ""}},
+      {{"Salle des marchés", "Salle B12", "TD"}, {"Salle des marchés", "Salle B12", "TD"}},
+      {{"Sala de Máquinas", "Aula 3"}, {"Sala de Máquinas", "Aula 3", ""}},
+      {{"Física i Química", "Aula 12"}, {"Física i Química", "Aula 12", ""}},
+      {{"Aula Invertida 2", "Sala 4"}, {"Aula Invertida 2", "Sala 4", ""}},
+      {{"Storia e Filosofia", "Aula Magna"}, {"Storia e Filosofia", "Aula Magna", ""}},
+      {{"Analysis I", "HS 1"}, {"Analysis I", "HS 1", ""}},
+      {{"Sola", "Lecture"}, {"Sola", "", "Lecture"}},
+  };
+  for (const Case& item : cases) EXPECT_EQ(splitClassText(item.parts), item.fields) << item.parts.front();
+}
+
 TEST(ExamLayout, HeaderColumnsAndRowsWithoutHeader) {
   std::vector<Word> page;
   int x[] = {10, 200, 400, 550, 800, 1000, 1150};

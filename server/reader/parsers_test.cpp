@@ -440,6 +440,25 @@ TEST(CourseCodes, ACodeIsReadAgainInTheShapeOfItsCalendar) {
   for (const Case& item : cases) EXPECT_EQ(codeOfShape(item.read, {3, 3}), item.code) << item.read;
 }
 
+TEST(CourseCodes, TheCalendarsShapeIsTheOneItsCodesWerePrintedIn) {
+  struct Case {
+    std::vector<std::string> codes;
+    std::optional<CodeShape> shape;
+  };
+  const Case cases[] = {
+      // Codes whose number's first digit a photo read as a letter are no shape of their own.
+      {{"MECI85", "STAI41", "ELE266", "BET292", "INF148"}, CodeShape{3, 3}},
+      {{"ECO173", "MATI33", "DREI72", "FIL215", ""}, CodeShape{3, 3}},
+      {{"MAT201", "STA141", "CS-201"}, CodeShape{3, 3}},
+      // Letters that look like digits are a code's own where no other shape has as many codes.
+      {{"BIO102", "ECO175", "GEO300"}, CodeShape{3, 3}},
+      {{"INFO12", "INFO34", "MAT201"}, CodeShape{4, 2}},
+      {{"INFO1234", "INFO2345", "MAT201", "BIO102"}, std::nullopt},
+      {{"MAT201"}, std::nullopt},
+  };
+  for (const Case& item : cases) EXPECT_EQ(commonCodeShape(item.codes), item.shape) << item.codes.front();
+}
+
 TEST(ClassWords, TypesRoomsAndExamKinds) {
   for (const char* type : {"Lecture", "Lab", "Übung", "TD", "Clase práctica", "Lezione", "Seminari"}) {
     EXPECT_TRUE(isClassType(type)) << type;

@@ -1121,8 +1121,20 @@ std::string withoutScraps(const std::string& part) {
 
 ClassText splitClassText(const std::vector<std::string>& runs) {
   std::vector<std::string> parts;
-  for (const std::string& run : runs) {
-    for (std::string& part : typeAndRoomApart(run)) parts.push_back(std::move(part));
+  std::vector<bool> beforeRoom;  // a part a room followed on its line
+  for (std::size_t at = 0; at < runs.size(); ++at) {
+    std::string run = runs[at];
+    // A room's word and its code on lines of their own, "Aula" over "2", are one room.
+    if (at + 1 < runs.size() && run.find(' ') == std::string::npos) {
+      RoomWithin joined = roomWithin(run + " " + runs[at + 1]);
+      if (joined.before.empty() && joined.after.empty()) run += " " + runs[++at];
+    }
+    RoomWithin cut = roomWithin(run);
+    if (!cut.before.empty()) parts.push_back(cut.before), beforeRoom.push_back(true);
+    if (!cut.room.empty()) parts.push_back(cut.room), beforeRoom.push_back(false);
+    for (std::string& part : typeAndRoomApart(cut.after)) {
+      if (!part.empty()) parts.push_back(std::move(part)), beforeRoom.push_back(false);
+    }
   }
   ClassText fields;
   // A room named by its word, "Aula 204", is the room rather than a bare code read
@@ -1140,6 +1152,9 @@ ClassText splitClassText(const std::vector<std::string>& runs) {
     }
     std::string part = withoutScraps(withoutTeacher(run));
     if (part.empty()) continue;
+    // What a photo left before a room on a line under the subject's is no part of it:
+    // "ARG Sala 4".
+    if (beforeRoom[at] && !fields.subject.empty() && !isClassType(part)) continue;
     std::string room = mendedRoom(part);
     if (fields.type.empty() && isClassType(part)) {
       fields.type = part;
@@ -1155,6 +1170,7 @@ ClassText splitClassText(const std::vector<std::string>& runs) {
       fields.subject += ' ' + part;
     }
   }
+  fields.subject = withoutStrayMarks(fields.subject);
   return fields;
 }
 
