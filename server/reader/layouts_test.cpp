@@ -70,6 +70,36 @@ TEST(TimetableLayout, GridCellsTakeTheirDayFromTheColumnAndTimesFromTheSide) {
   EXPECT_TRUE(reading.hasColors);
 }
 
+// An unruled grid shows no cell's edge: a class's text stands where it begins and ends
+// only roughly, a few lines spilling past its row or stopping short of its last. Its
+// times are those of the rows nearest its text's edges.
+TEST(TimetableLayout, AnUnruledClassEndsOnTheRowNearestItsText) {
+  // Columns of 200 px from x = 100; rows of 60 px per hour from 08:00, the labels at y = 58.
+  std::vector<Word> words;
+  append(words, wordsAt("Monday", 150, 10));
+  append(words, wordsAt("Tuesday", 350, 10));
+  for (int hour = 8; hour < 14; ++hour)
+    append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 10, 58 + (hour - 8) * 60));
+  // Monday 08:00–09:00, its text a quarter of an hour past its row.
+  append(words, wordsAt("Physics", 110, 58));
+  append(words, wordsAt("Room 101", 110, 82));
+  append(words, wordsAt("Lecture", 110, 113));
+  // Tuesday 10:00–12:00, its text ending a quarter of an hour short of its last row.
+  append(words, wordsAt("Chemistry", 310, 178));
+  append(words, wordsAt("Dr. Weber", 310, 202));
+  append(words, wordsAt("Lab 4", 310, 226));
+  append(words, wordsAt("Seminar", 310, 250));
+  append(words, wordsAt("Tutorial group B", 310, 263));
+  TimetableReading reading = readTimetableLayout(words, {});
+  ASSERT_EQ(reading.classes.size(), 2u);
+  EXPECT_EQ(reading.classes[0].subject, "Physics");
+  EXPECT_EQ(reading.classes[0].start, "08:00");
+  EXPECT_EQ(reading.classes[0].end, "09:00");
+  EXPECT_EQ(reading.classes[1].subject, "Chemistry");
+  EXPECT_EQ(reading.classes[1].start, "10:00");
+  EXPECT_EQ(reading.classes[1].end, "12:00");
+}
+
 // Afternoon labels read without their PM ("01:00" for 13:00) low on the page: carried up
 // to a class above them, the axis runs before midnight, and no class shows such a time.
 TEST(TimetableLayout, ATimeAxisCarriedOutOfTheDayGivesNoTimeOutsideIt) {

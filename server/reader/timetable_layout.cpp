@@ -277,6 +277,10 @@ const Column* columnAt(const std::vector<Column>& columns, int x) {
   return nullptr;
 }
 
+// What a block's edge on the page is: a cell's ruled or coloured edge, which stands
+// where the class begins or ends, or only where its text does.
+enum class Edge { OfCell, OfText };
+
 // The time axis down the side: pairs of a page row and the time it stands for.
 class TimeAxis {
 public:
@@ -284,7 +288,7 @@ public:
   bool usable() const { return marks.size() >= 2; }
 
   // The time at page row `y`, snapped to a mark when one is near.
-  std::pair<int, bool> timeAt(int y) const {
+  std::pair<int, bool> timeAt(int y, Edge edge) const {
     const auto* below = &marks.front();
     const auto* above = &marks.back();
     for (const auto& mark : marks) {
@@ -300,14 +304,14 @@ public:
       double slope = rise == 0 ? 0 : double(marks.back().second - marks.front().second) / rise;
       const auto& near = y < marks.front().first ? marks.front() : marks.back();
       int minutes = near.second + int(std::lround((y - near.first) * slope));
-      return {onStep(minutes), std::abs(y - near.first) < 4};
+      return {onStep(minutes, edge), std::abs(y - near.first) < 4};
     }
     double share = double(y - below->first) / (above->first - below->first);
     int minutes = below->second + int(std::lround(share * (above->second - below->second)));
     bool onMark = share < 0.15 || share > 0.85;
     if (share < 0.15) minutes = below->second;
     if (share > 0.85) minutes = above->second;
-    return {onStep(minutes), onMark};
+    return {onStep(minutes, edge), onMark};
   }
 
   void finish() {
@@ -366,12 +370,13 @@ private:
   }
 
   // Classes begin and end on the rows of the side: a time between two labels, as a
-  // photo's slant or a lost label leaves it, a few minutes off a row, is that row's.
-  int onStep(int minutes) const {
+  // photo's slant or a lost label leaves it, a few minutes off a row, is that row's. The
+  // edge of a class's text alone stands anywhere in its cell: it is the nearest row's.
+  int onStep(int minutes, Edge edge) const {
     if (step > 0 && !marks.empty()) {
       int base = marks.front().second;
       int row = base + int(std::lround(double(minutes - base) / step)) * step;
-      if (std::abs(minutes - row) * 4 < step) return row;
+      if (edge == Edge::OfText || std::abs(minutes - row) * 4 < step) return row;
     }
     return (minutes + 2) / 5 * 5;
   }
@@ -471,7 +476,7 @@ std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector
   }
   std::vector<Block> blocks;
   for (auto& [cell, cellWords] : byCell) {
-    blocks.push_back({cell->box, groupLines(cellWords), cell->colorHex});
+    blocks.push_back({cell->box, groupLines(cellWords), cell->colorHex, true});
   }
   for (auto& [day, columnWords] : loose) {
     std::vector<TextLine> lines = groupLines(columnWords);
@@ -609,8 +614,9 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
     item.start = formatClockTime(span->start);
     item.end = formatClockTime(*span->end);
   } else if (axis.usable()) {
-    auto [start, startSure] = axis.timeAt(block.box.y);
-    auto [end, endSure] = axis.timeAt(block.box.bottom());
+    Edge edge = block.cell ? Edge::OfCell : Edge::OfText;
+    auto [start, startSure] = axis.timeAt(block.box.y, edge);
+    auto [end, endSure] = axis.timeAt(block.box.bottom(), edge);
     // A block of text shorter than its row, on a page without cells: the row at least.
     if (end <= start) end = start + axis.rowMinutes(), endSure = false;
     // Carried on past misread labels, the axis can run out of the day: no time to show.
