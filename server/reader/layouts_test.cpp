@@ -275,6 +275,24 @@ TEST(TimetableLayout, DaysDownTheSideAndHoursAcross) {
   EXPECT_EQ(reading.classes[2], (ReadClass{"Mechanik", "HS 1", "Übung", 2, "08:00", "10:00", false, "#FFD6A5"}));
 }
 
+// A speck or a broken ruling around an hour label over a days-down grid encloses a
+// scrap far narrower than a column: the column keeps the width the hours' steps give,
+// and the class at its left edge stays in it.
+TEST(TimetableLayout, AScrapAroundAnHourLabelIsNoHeaderCell) {
+  std::vector<Word> words;
+  appendHourLabelsAcross(words);
+  append(words, wordsAt("Montag", 10, 60));
+  append(words, wordsAt("Dienstag", 10, 160));
+  append(words, wordsAt("Englisch", 205, 60));
+  append(words, wordsAt("Raum 3.05", 205, 84));
+  append(words, wordsAt("Recht", 450, 160));
+  std::vector<TableCell> cells = {{{250, 14, 40, 32}, {}}};
+  TimetableReading reading = readTimetableLayout(words, cells);
+  ASSERT_EQ(reading.classes.size(), 2u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Englisch", "Raum 3.05", "", 0, "08:00", "09:00", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Recht", "", "", 1, "10:00", "11:00", false, {}}));
+}
+
 // A photo sets the labels over a days-down grid a little off their columns: a ruled
 // cell spans the columns its halves lie in, not the one its edge strays into, and a
 // range misread as ending where it starts gives way to the cell's columns.

@@ -834,7 +834,8 @@ std::vector<std::pair<Box, int>> evenHourLabels(const TextLine& line, const std:
 // The columns of the hours over a grid with the days down its side, each its left
 // edge and minutes, from the hour labels: an hour a photo lost is put back between its
 // neighbours, as the hours step evenly across. A column is as wide as the header cell
-// its hour sits in, or else as the step between hours.
+// its hour sits in, or else as the step between hours: a scrap a speck or a broken
+// ruling encloses around a label, far narrower than a step, is no header cell.
 std::vector<std::pair<int, int>> hourColumns(const std::vector<std::pair<Box, int>>& read,
                                              const std::vector<TableCell>& cells) {
   std::vector<std::pair<Box, int>> labels;  // a label, its minutes, left to right and later each
@@ -863,7 +864,7 @@ std::vector<std::pair<int, int>> hourColumns(const std::vector<std::pair<Box, in
       }
     }
     const TableCell* cell = cellAround(cells, label);
-    bool headerCell = cell && cell->box.width < 3 * halfPitch;
+    bool headerCell = cell && cell->box.width * 2 >= 3 * halfPitch && cell->box.width < 3 * halfPitch;
     columns.push_back({headerCell ? cell->box.x : label.centerX() - halfPitch, minutes});
   }
   return columns;
