@@ -158,6 +158,40 @@ TEST(TimetableLayout, ARangeWrappedOverTwoLinesOfACell) {
   }
 }
 
+// A narrow cell wraps its room's number under the room's word, "Prática · Sala" over
+// "B7": the number belongs to the room, as a room's word alone names no room.
+TEST(TimetableLayout, ARoomWrappedOverTwoLinesOfACell) {
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* room;
+    const char* type;
+  };
+  const Case cases[] = {{"Prática · Sala", "B7", "Sala B7", "Prática"},
+                        {"Raum", "2.14", "Raum 2.14", ""},
+                        {"Seminar · Room", "A12", "Room A12", "Seminar"},
+                        {"Tutorium · Raum", "0.12", "Raum 0.12", "Tutorium"}};
+  for (const Case& item : cases) {
+    std::vector<Word> words;
+    append(words, wordsAt("Lundi", 150, 10));
+    append(words, wordsAt("Mardi", 350, 10));
+    std::vector<TableCell> cells;
+    for (int hour = 8; hour < 12; ++hour) {
+      int y = 50 + (hour - 8) * 60;
+      append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 10, y + 8));
+      cells.push_back({{0, y, 100, 60}, {}});
+    }
+    append(words, wordsAt("Contabilidade", 310, 118));
+    append(words, wordsAt(item.first, 310, 142));
+    append(words, wordsAt(item.second, 310, 166));
+    cells.push_back({{300, 110, 200, 120}, {}});
+    TimetableReading reading = readTimetableLayout(words, cells);
+    ASSERT_EQ(reading.classes.size(), 1u) << item.first;
+    EXPECT_EQ(reading.classes[0], (ReadClass{"Contabilidade", item.room, item.type, 1, "09:00", "11:00", false, {}}))
+        << item.first;
+  }
+}
+
 TEST(TimetableLayout, AMisreadWeekdayKeepsItsColumn) {
   std::vector<Word> words;
   append(words, wordsAt("Lunes", 150, 10));

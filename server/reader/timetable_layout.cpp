@@ -550,18 +550,24 @@ std::optional<FoundTime> forwardRange(const std::vector<FoundTime>& ranges) {
   return std::nullopt;
 }
 
-// The texts of a block's lines, a time range wrapped over two lines of a narrow cell
-// joined again: "9:00 AM –" over "10:00 AM", or "8:00 AM – 9:00" over "AM".
+// The texts of a block's lines, a time range or a room wrapped over two lines of a
+// narrow cell joined again: "9:00 AM –" over "10:00 AM", "8:00 AM – 9:00" over "AM",
+// or "Prática · Sala" over "B7".
 std::vector<std::string> blockTexts(const Block& block) {
   std::vector<std::string> texts;
-  bool open = false;  // the last line ends in a dash
+  bool open = false;               // the last line ends in a dash
+  const Word* lastWord = nullptr;  // of the line before
   for (const TextLine& line : block.lines) {
     std::string text = line.text();
     std::string first = foldWord(line.words.front().text);
     bool meridiem = first == "am" || first == "pm" || first == "a.m" || first == "p.m";
-    if (!texts.empty() && (open || meridiem)) texts.back() += " " + text;
+    bool roomsNumber = lastWord && line.words.size() == 1 && !canBeSubject(text) &&
+                       (isRoomWord(lastWord->text) || nearRoomWord(lastWord->text)) &&
+                       looksLikeRoom(lastWord->text + " " + text);
+    if (!texts.empty() && (open || meridiem || roomsNumber)) texts.back() += " " + text;
     else texts.push_back(text);
-    const std::string& last = line.words.back().text;
+    lastWord = &line.words.back();
+    const std::string& last = lastWord->text;
     open = last == "-" || last == "\u2013" || last == "\u2014" || last.ends_with("-") || last.ends_with("\u2013");
   }
   return texts;
