@@ -70,6 +70,36 @@ TEST(TimetableLayout, GridCellsTakeTheirDayFromTheColumnAndTimesFromTheSide) {
   EXPECT_TRUE(reading.hasColors);
 }
 
+// An unruled grid shows no cell's edge: a class's text stands where it begins and ends
+// only roughly, a few lines spilling past its row or stopping short of its last. Its
+// times are those of the rows nearest its text's edges.
+TEST(TimetableLayout, AnUnruledClassEndsOnTheRowNearestItsText) {
+  // Columns of 200 px from x = 100; rows of 60 px per hour from 08:00, the labels at y = 58.
+  std::vector<Word> words;
+  append(words, wordsAt("Monday", 150, 10));
+  append(words, wordsAt("Tuesday", 350, 10));
+  for (int hour = 8; hour < 14; ++hour)
+    append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 10, 58 + (hour - 8) * 60));
+  // Monday 08:00–09:00, its text a quarter of an hour past its row.
+  append(words, wordsAt("Physics", 110, 58));
+  append(words, wordsAt("Room 101", 110, 82));
+  append(words, wordsAt("Lecture", 110, 113));
+  // Tuesday 10:00–12:00, its text ending a quarter of an hour short of its last row.
+  append(words, wordsAt("Chemistry", 310, 178));
+  append(words, wordsAt("Dr. Weber", 310, 202));
+  append(words, wordsAt("Lab 4", 310, 226));
+  append(words, wordsAt("Seminar", 310, 250));
+  append(words, wordsAt("Tutorial group B", 310, 263));
+  TimetableReading reading = readTimetableLayout(words, {});
+  ASSERT_EQ(reading.classes.size(), 2u);
+  EXPECT_EQ(reading.classes[0].subject, "Physics");
+  EXPECT_EQ(reading.classes[0].start, "08:00");
+  EXPECT_EQ(reading.classes[0].end, "09:00");
+  EXPECT_EQ(reading.classes[1].subject, "Chemistry");
+  EXPECT_EQ(reading.classes[1].start, "10:00");
+  EXPECT_EQ(reading.classes[1].end, "12:00");
+}
+
 // Afternoon labels read without their PM ("01:00" for 13:00) low on the page: carried up
 // to a class above them, the axis runs before midnight, and no class shows such a time.
 TEST(TimetableLayout, ATimeAxisCarriedOutOfTheDayGivesNoTimeOutsideIt) {
@@ -124,6 +154,40 @@ TEST(TimetableLayout, ARangeWrappedOverTwoLinesOfACell) {
     TimetableReading reading = readTimetableLayout(words, cells);
     ASSERT_EQ(reading.classes.size(), 1u) << item.first;
     EXPECT_EQ(reading.classes[0], (ReadClass{"Physique", "Salle B12", "", 1, "09:00", "10:30", false, {}}))
+        << item.first;
+  }
+}
+
+// A narrow cell wraps its room's number under the room's word, "Prática · Sala" over
+// "B7": the number belongs to the room, as a room's word alone names no room.
+TEST(TimetableLayout, ARoomWrappedOverTwoLinesOfACell) {
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* room;
+    const char* type;
+  };
+  const Case cases[] = {{"Prática · Sala", "B7", "Sala B7", "Prática"},
+                        {"Raum", "2.14", "Raum 2.14", ""},
+                        {"Seminar · Room", "A12", "Room A12", "Seminar"},
+                        {"Tutorium · Raum", "0.12", "Raum 0.12", "Tutorium"}};
+  for (const Case& item : cases) {
+    std::vector<Word> words;
+    append(words, wordsAt("Lundi", 150, 10));
+    append(words, wordsAt("Mardi", 350, 10));
+    std::vector<TableCell> cells;
+    for (int hour = 8; hour < 12; ++hour) {
+      int y = 50 + (hour - 8) * 60;
+      append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 10, y + 8));
+      cells.push_back({{0, y, 100, 60}, {}});
+    }
+    append(words, wordsAt("Contabilidade", 310, 118));
+    append(words, wordsAt(item.first, 310, 142));
+    append(words, wordsAt(item.second, 310, 166));
+    cells.push_back({{300, 110, 200, 120}, {}});
+    TimetableReading reading = readTimetableLayout(words, cells);
+    ASSERT_EQ(reading.classes.size(), 1u) << item.first;
+    EXPECT_EQ(reading.classes[0], (ReadClass{"Contabilidade", item.room, item.type, 1, "09:00", "11:00", false, {}}))
         << item.first;
   }
 }
@@ -243,6 +307,24 @@ TEST(TimetableLayout, DaysDownTheSideAndHoursAcross) {
   EXPECT_EQ(reading.classes[0], (ReadClass{"Chemie", "Raum 2.14", "", 0, "09:00", "10:00", false, {}}));
   EXPECT_EQ(reading.classes[1], (ReadClass{"Physik", "", "", 1, "11:15", "12:45", false, {}}));
   EXPECT_EQ(reading.classes[2], (ReadClass{"Mechanik", "HS 1", "Übung", 2, "08:00", "10:00", false, "#FFD6A5"}));
+}
+
+// A speck or a broken ruling around an hour label over a days-down grid encloses a
+// scrap far narrower than a column: the column keeps the width the hours' steps give,
+// and the class at its left edge stays in it.
+TEST(TimetableLayout, AScrapAroundAnHourLabelIsNoHeaderCell) {
+  std::vector<Word> words;
+  appendHourLabelsAcross(words);
+  append(words, wordsAt("Montag", 10, 60));
+  append(words, wordsAt("Dienstag", 10, 160));
+  append(words, wordsAt("Englisch", 205, 60));
+  append(words, wordsAt("Raum 3.05", 205, 84));
+  append(words, wordsAt("Recht", 450, 160));
+  std::vector<TableCell> cells = {{{250, 14, 40, 32}, {}}};
+  TimetableReading reading = readTimetableLayout(words, cells);
+  ASSERT_EQ(reading.classes.size(), 2u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Englisch", "Raum 3.05", "", 0, "08:00", "09:00", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Recht", "", "", 1, "10:00", "11:00", false, {}}));
 }
 
 // A photo sets the labels over a days-down grid a little off their columns: a ruled

@@ -37,6 +37,30 @@ cv::Mat withoutLetterRuns(const cv::Mat& strokes, const cv::Mat& ink) {
   return kept;
 }
 
+// The strokes of `horizontal` that meet the rulings down the page, `vertical`, at an
+// end, as a grid's lines do; a stroke floating inside a cell, shorter than a quarter of
+// the page, is the tops of a line of bold print run together by a photo's blur, which
+// paper above and below does not tell from a ruling when the stroke covers the letters'
+// height. A gap the blur left where the lines meet is bridged by a hundredth of the page.
+cv::Mat meetingRulings(const cv::Mat& horizontal, const cv::Mat& vertical) {
+  int reach = std::max(3, std::max(horizontal.cols, horizontal.rows) / 100);
+  cv::Mat labels, stats, centroids;
+  int count = cv::connectedComponentsWithStats(horizontal, labels, stats, centroids, 8, CV_32S);
+  cv::Mat kept = horizontal.clone();
+  cv::Rect page(0, 0, horizontal.cols, horizontal.rows);
+  for (int label = 1; label < count; ++label) {
+    cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+                 stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+    if (box.width * 4 >= horizontal.cols) continue;
+    auto meets = [&](int x) {
+      cv::Rect end = cv::Rect(x - reach, box.y - reach, 2 * reach + 1, box.height + 2 * reach) & page;
+      return end.area() > 0 && cv::countNonZero(vertical(end)) > 0;
+    };
+    if (!meets(box.x) && !meets(box.br().x - 1)) kept(box).setTo(0, labels(box) == label);
+  }
+  return kept;
+}
+
 std::string hexOf(const cv::Vec3b& bgr) {
   char text[8];
   std::snprintf(text, sizeof text, "#%02X%02X%02X", bgr[2], bgr[1], bgr[0]);
@@ -368,6 +392,7 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   int verticalLength = std::max(30, page.rows / 25);
   cv::Mat horizontal = withoutLetterRuns(longStrokes(ink, {horizontalLength, 1}), ink);
   cv::Mat vertical = longStrokes(ink, {1, verticalLength});
+  if (cv::countNonZero(vertical) > page.rows / 2) horizontal = meetingRulings(horizontal, vertical);
   cv::Mat lines = horizontal | vertical;
   cv::dilate(lines, lines, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
 

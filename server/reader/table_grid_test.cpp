@@ -129,6 +129,25 @@ TEST(TableGrid, RulingsThatStopShortOfTheEdgeStillCloseTheirCells) {
   }
 }
 
+// A photo's blur runs the letters of a cell's bold first line together into a bar of
+// ink as long as the word, with paper above and below as beside a ruling: meeting no
+// ruling down the page, it is print, kept out of the lines wiped before reading, while
+// the table's own rulings stay.
+TEST(TableGrid, ABoldLineRunTogetherInACellIsNoRuling) {
+  Drawn drawn = ruledTable(std::vector<const char*>(2 * columns, ""));
+  cv::Rect run(30 + 200 + 30, 30 + 24, 130, 8);
+  cv::rectangle(drawn.page, run, {20, 20, 20}, cv::FILLED);
+  drawn.ink = darkInkOf(drawn.page);
+  TableGrid grid = findTableGrid(drawn.page, drawn.ink);
+  EXPECT_EQ(grid.lines.at<unsigned char>(run.y + run.height / 2, run.x + run.width / 2), 0);
+  EXPECT_EQ(grid.lines.at<unsigned char>(30 + 180, 30 + 300), 255) << "the ruling between the rows";
+  EXPECT_EQ(grid.lines.at<unsigned char>(30, 30 + 300), 255) << "the table's top";
+  const TableCell* cell = cellAt(grid, cellCentre(1).x, cellCentre(1).y);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_LE(cell->box.width, 200);
+  EXPECT_LE(cell->box.height, 180);
+}
+
 // Two classes side by side in their own colours where the ruling between them was never
 // printed: the ruled cell round both is the two blocks of colour, a class each.
 TEST(TableGrid, ARuledCellHoldingTwoColoursIsTwoCells) {

@@ -277,6 +277,10 @@ const Column* columnAt(const std::vector<Column>& columns, int x) {
   return nullptr;
 }
 
+// What a block's edge on the page is: a cell's ruled or coloured edge, which stands
+// where the class begins or ends, or only where its text does.
+enum class Edge { OfCell, OfText };
+
 // The time axis down the side: pairs of a page row and the time it stands for.
 class TimeAxis {
 public:
@@ -284,7 +288,7 @@ public:
   bool usable() const { return marks.size() >= 2; }
 
   // The time at page row `y`, snapped to a mark when one is near.
-  std::pair<int, bool> timeAt(int y) const {
+  std::pair<int, bool> timeAt(int y, Edge edge) const {
     const auto* below = &marks.front();
     const auto* above = &marks.back();
     for (const auto& mark : marks) {
@@ -300,14 +304,14 @@ public:
       double slope = rise == 0 ? 0 : double(marks.back().second - marks.front().second) / rise;
       const auto& near = y < marks.front().first ? marks.front() : marks.back();
       int minutes = near.second + int(std::lround((y - near.first) * slope));
-      return {onStep(minutes), std::abs(y - near.first) < 4};
+      return {onStep(minutes, edge), std::abs(y - near.first) < 4};
     }
     double share = double(y - below->first) / (above->first - below->first);
     int minutes = below->second + int(std::lround(share * (above->second - below->second)));
     bool onMark = share < 0.15 || share > 0.85;
     if (share < 0.15) minutes = below->second;
     if (share > 0.85) minutes = above->second;
-    return {onStep(minutes), onMark};
+    return {onStep(minutes, edge), onMark};
   }
 
   void finish() {
@@ -366,12 +370,13 @@ private:
   }
 
   // Classes begin and end on the rows of the side: a time between two labels, as a
-  // photo's slant or a lost label leaves it, a few minutes off a row, is that row's.
-  int onStep(int minutes) const {
+  // photo's slant or a lost label leaves it, a few minutes off a row, is that row's. The
+  // edge of a class's text alone stands anywhere in its cell: it is the nearest row's.
+  int onStep(int minutes, Edge edge) const {
     if (step > 0 && !marks.empty()) {
       int base = marks.front().second;
       int row = base + int(std::lround(double(minutes - base) / step)) * step;
-      if (std::abs(minutes - row) * 4 < step) return row;
+      if (edge == Edge::OfText || std::abs(minutes - row) * 4 < step) return row;
     }
     return (minutes + 2) / 5 * 5;
   }
@@ -471,7 +476,7 @@ std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector
   }
   std::vector<Block> blocks;
   for (auto& [cell, cellWords] : byCell) {
-    blocks.push_back({cell->box, groupLines(cellWords), cell->colorHex});
+    blocks.push_back({cell->box, groupLines(cellWords), cell->colorHex, true});
   }
   for (auto& [day, columnWords] : loose) {
     std::vector<TextLine> lines = groupLines(columnWords);
@@ -545,18 +550,24 @@ std::optional<FoundTime> forwardRange(const std::vector<FoundTime>& ranges) {
   return std::nullopt;
 }
 
-// The texts of a block's lines, a time range wrapped over two lines of a narrow cell
-// joined again: "9:00 AM –" over "10:00 AM", or "8:00 AM – 9:00" over "AM".
+// The texts of a block's lines, a time range or a room wrapped over two lines of a
+// narrow cell joined again: "9:00 AM –" over "10:00 AM", "8:00 AM – 9:00" over "AM",
+// or "Prática · Sala" over "B7".
 std::vector<std::string> blockTexts(const Block& block) {
   std::vector<std::string> texts;
-  bool open = false;  // the last line ends in a dash
+  bool open = false;               // the last line ends in a dash
+  const Word* lastWord = nullptr;  // of the line before
   for (const TextLine& line : block.lines) {
     std::string text = line.text();
     std::string first = foldWord(line.words.front().text);
     bool meridiem = first == "am" || first == "pm" || first == "a.m" || first == "p.m";
-    if (!texts.empty() && (open || meridiem)) texts.back() += " " + text;
+    bool roomsNumber = lastWord && line.words.size() == 1 && !canBeSubject(text) &&
+                       (isRoomWord(lastWord->text) || nearRoomWord(lastWord->text)) &&
+                       looksLikeRoom(lastWord->text + " " + text);
+    if (!texts.empty() && (open || meridiem || roomsNumber)) texts.back() += " " + text;
     else texts.push_back(text);
-    const std::string& last = line.words.back().text;
+    lastWord = &line.words.back();
+    const std::string& last = lastWord->text;
     open = last == "-" || last == "\u2013" || last == "\u2014" || last.ends_with("-") || last.ends_with("\u2013");
   }
   return texts;
@@ -609,8 +620,9 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
     item.start = formatClockTime(span->start);
     item.end = formatClockTime(*span->end);
   } else if (axis.usable()) {
-    auto [start, startSure] = axis.timeAt(block.box.y);
-    auto [end, endSure] = axis.timeAt(block.box.bottom());
+    Edge edge = block.cell ? Edge::OfCell : Edge::OfText;
+    auto [start, startSure] = axis.timeAt(block.box.y, edge);
+    auto [end, endSure] = axis.timeAt(block.box.bottom(), edge);
     // A block of text shorter than its row, on a page without cells: the row at least.
     if (end <= start) end = start + axis.rowMinutes(), endSure = false;
     // Carried on past misread labels, the axis can run out of the day: no time to show.
@@ -828,7 +840,8 @@ std::vector<std::pair<Box, int>> evenHourLabels(const TextLine& line, const std:
 // The columns of the hours over a grid with the days down its side, each its left
 // edge and minutes, from the hour labels: an hour a photo lost is put back between its
 // neighbours, as the hours step evenly across. A column is as wide as the header cell
-// its hour sits in, or else as the step between hours.
+// its hour sits in, or else as the step between hours: a scrap a speck or a broken
+// ruling encloses around a label, far narrower than a step, is no header cell.
 std::vector<std::pair<int, int>> hourColumns(const std::vector<std::pair<Box, int>>& read,
                                              const std::vector<TableCell>& cells) {
   std::vector<std::pair<Box, int>> labels;  // a label, its minutes, left to right and later each
@@ -857,7 +870,7 @@ std::vector<std::pair<int, int>> hourColumns(const std::vector<std::pair<Box, in
       }
     }
     const TableCell* cell = cellAround(cells, label);
-    bool headerCell = cell && cell->box.width < 3 * halfPitch;
+    bool headerCell = cell && cell->box.width * 2 >= 3 * halfPitch && cell->box.width < 3 * halfPitch;
     columns.push_back({headerCell ? cell->box.x : label.centerX() - halfPitch, minutes});
   }
   return columns;
