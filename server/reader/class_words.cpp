@@ -239,6 +239,12 @@ RoomWithin roomWithin(const std::string& text) {
   return {"", "", text};
 }
 
+bool completesRoom(const std::string& line, const std::string& next) {
+  if (next.empty() || next.find(' ') != std::string::npos) return false;
+  RoomWithin joined = roomWithin(line + " " + next);
+  return !joined.room.empty() && joined.after.empty();
+}
+
 std::string withoutStrayMarks(const std::string& text) {
   std::vector<std::string> words = wordsOf(text);
   std::size_t first = 0, last = words.size();

@@ -40,6 +40,9 @@ struct RoomWithin {
   bool operator==(const RoomWithin&) const = default;
 };
 RoomWithin roomWithin(const std::string& text);
+// Whether `next`, one word, is the code of a room whose word ends `line`, so the two are
+// one room a cell's line wrapped: "Aula" over "2", "Prática · Sala" over "B7".
+bool completesRoom(const std::string& line, const std::string& next);
 
 // The text without the marks a speck or a ruling left at its ends: a letter or dash
 // alone before a capital, "a Droit civil", "— Biología", and a lower-case letter alone

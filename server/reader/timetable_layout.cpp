@@ -552,22 +552,18 @@ std::optional<FoundTime> forwardRange(const std::vector<FoundTime>& ranges) {
 
 // The texts of a block's lines, a time range or a room wrapped over two lines of a
 // narrow cell joined again: "9:00 AM –" over "10:00 AM", "8:00 AM – 9:00" over "AM",
-// or "Prática · Sala" over "B7".
+// or "Prática · Sala" over "B7" (before the times are taken out, which a room's code
+// alone could pass for).
 std::vector<std::string> blockTexts(const Block& block) {
   std::vector<std::string> texts;
-  bool open = false;               // the last line ends in a dash
-  const Word* lastWord = nullptr;  // of the line before
+  bool open = false;  // the last line ends in a dash
   for (const TextLine& line : block.lines) {
     std::string text = line.text();
     std::string first = foldWord(line.words.front().text);
     bool meridiem = first == "am" || first == "pm" || first == "a.m" || first == "p.m";
-    bool roomsNumber = lastWord && line.words.size() == 1 && !canBeSubject(text) &&
-                       (isRoomWord(lastWord->text) || nearRoomWord(lastWord->text)) &&
-                       looksLikeRoom(lastWord->text + " " + text);
-    if (!texts.empty() && (open || meridiem || roomsNumber)) texts.back() += " " + text;
+    if (!texts.empty() && (open || meridiem || completesRoom(texts.back(), text))) texts.back() += " " + text;
     else texts.push_back(text);
-    lastWord = &line.words.back();
-    const std::string& last = lastWord->text;
+    const std::string& last = line.words.back().text;
     open = last == "-" || last == "\u2013" || last == "\u2014" || last.ends_with("-") || last.ends_with("\u2013");
   }
   return texts;
@@ -1137,11 +1133,7 @@ ClassText splitClassText(const std::vector<std::string>& runs) {
   std::vector<bool> beforeRoom;  // a part a room followed on its line
   for (std::size_t at = 0; at < runs.size(); ++at) {
     std::string run = runs[at];
-    // A room's word and its code on lines of their own, "Aula" over "2", are one room.
-    if (at + 1 < runs.size() && run.find(' ') == std::string::npos) {
-      RoomWithin joined = roomWithin(run + " " + runs[at + 1]);
-      if (joined.before.empty() && joined.after.empty()) run += " " + runs[++at];
-    }
+    if (at + 1 < runs.size() && completesRoom(run, runs[at + 1])) run += " " + runs[++at];
     RoomWithin cut = roomWithin(run);
     if (!cut.before.empty()) parts.push_back(cut.before), beforeRoom.push_back(true);
     if (!cut.room.empty()) parts.push_back(cut.room), beforeRoom.push_back(false);
