@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/answer.h"
 #include "backend/auth_client.h"
 #include "model/card_details.h"
 #include "model/school_info.h"
@@ -158,7 +159,7 @@ public:
 
   // --- Meetups, meetup chat, the notification feed and devices ---
   Awaitable<std::vector<MeetupRow>> listMeetups();
-  Awaitable<MeetupRespondResult> respondMeetup(std::string meetupID, bool accept);
+  Awaitable<MeetupRespondResult> respondMeetup(std::string meetupID, Answer accept);
   Awaitable<std::vector<MeetupMessageRow>> listMeetupMessages(std::string meetupID, std::optional<std::string> before,
                                                               int limit);
   Awaitable<MeetupMessageSendResult> sendMeetupMessage(std::string meetupID, std::string body);
@@ -213,7 +214,7 @@ public:
   Awaitable<std::vector<FriendSlotRow>> fetchFriendSchedules();
   // The plans of the days of `from` through `to`, both taken as days of the device's time zone.
   Awaitable<std::vector<FriendPlanRow>> fetchFriendPlans(Date from, Date to);
-  Awaitable<void> respondFriendRequest(std::string friendship, bool accept);
+  Awaitable<void> respondFriendRequest(std::string friendship, Answer accept);
   // A sent request or an e-mail invitation.
   Awaitable<void> cancelFriendRequest(std::string ref);
   Awaitable<void> removeFriend(std::string friendID);

@@ -68,7 +68,7 @@ TEST_F(FriendsIntegrationTest, WithoutAUserTheCallsThrowOrReturnQuietlyBeforeSen
       {"fetchFriends", [&] { runTask(auth->fetchFriends()); }},
       {"fetchFriendSchedules", [&] { runTask(auth->fetchFriendSchedules()); }},
       {"fetchFriendPlans", [&] { runTask(auth->fetchFriendPlans(Date{}, Date{})); }},
-      {"respondFriendRequest", [&] { runTask(auth->respondFriendRequest("x", false)); }},
+      {"respondFriendRequest", [&] { runTask(auth->respondFriendRequest("x", Answer::decline)); }},
       {"cancelFriendRequest", [&] { runTask(auth->cancelFriendRequest("x")); }},
       {"removeFriend", [&] { runTask(auth->removeFriend("x")); }},
       {"requestFriendByCode", [&] { runTask(auth->requestFriendByCode("x")); }},
@@ -103,7 +103,7 @@ TEST_F(FriendsIntegrationTest, TwoUsersBecomeFriendsByCodeAndSeeWhatEachShares) 
   ASSERT_EQ(incoming.size(), 1u);
   EXPECT_EQ(incoming[0].kind, "incoming");
   EXPECT_EQ(lowercased(*incoming[0].otherID), lowercased(idOf(*ana)));
-  runTask(bea->respondFriendRequest(lowercased(incoming[0].refID), true));
+  runTask(bea->respondFriendRequest(lowercased(incoming[0].refID), Answer::accept));
   EXPECT_EQ(friendsOf(*ana).at(0).kind, "friend");
 
   backend->sql(
@@ -184,7 +184,7 @@ TEST_F(FriendsIntegrationTest, InvitationsByAddressWaitForTheAddressToJoin) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].kind, "incoming");
   EXPECT_EQ(lowercased(*rows[0].otherID), lowercased(idOf(*ana)));
-  runTask(joined->respondFriendRequest(rows[0].refID, false));
+  runTask(joined->respondFriendRequest(rows[0].refID, Answer::decline));
   EXPECT_TRUE(friendsOf(*joined).empty());
   EXPECT_EQ(friendsOf(*ana).size(), 1u) << "only the request to Cleo is left";
 }
@@ -251,7 +251,7 @@ TEST_F(FriendsIntegrationTest, TheFriendsChannelTellsBothSidesOfEveryChange) {
   runTask(ana->requestFriendByCode(runTask(bea->fetchMyFriendCode())));
   // Ana: the new friendship. Bea: the friendship and her feed row.
   runMainQueueUntil([&] { return *anas.changes >= 1 && *beas.changes >= 2; });
-  runTask(bea->respondFriendRequest(friendsOf(*bea).at(0).refID, true));
+  runTask(bea->respondFriendRequest(friendsOf(*bea).at(0).refID, Answer::accept));
   // Both: the accepted friendship; Ana also her "accepted" feed row.
   runMainQueueUntil([&] { return *anas.changes >= 3 && *beas.changes >= 3; });
   runTask(bea->updateSharing("full", true, false));

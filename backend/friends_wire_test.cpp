@@ -99,7 +99,7 @@ TEST_F(FriendsWire, TheCallsSendTheirParametersExactly) {
   EXPECT_EQ(Json::parse(sent.body), Json({{"p_from", "2025-03-10"}, {"p_to", "2025-03-11"}}));
 
   reply(204, "");
-  runTask(auth->respondFriendRequest("ab12", false));
+  runTask(auth->respondFriendRequest("ab12", Answer::decline));
   EXPECT_EQ(received.lastRequest().body, R"({"p_friendship":"ab12","p_accept":false})");
   runTask(auth->unblockEmail(""));
   EXPECT_EQ(received.lastRequest().body, R"({"p_email":""})");

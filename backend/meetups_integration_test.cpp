@@ -102,7 +102,7 @@ TEST_F(MeetupsIntegrationTest, AMeetupIsProposedListedAndAnsweredUntilItStarts) 
   EXPECT_EQ(row.invitees.size(), 2u);
 
   // Answers: Bob's is recorded and reaches Ann's feed; outsiders and late answers are refused.
-  const MeetupRespondResult answer = runTask(bob.auth->respondMeetup(lowercased(row.id), true));
+  const MeetupRespondResult answer = runTask(bob.auth->respondMeetup(lowercased(row.id), Answer::accept));
   EXPECT_EQ(answer.status, "recorded");
   ASSERT_TRUE(answer.notificationID);
   const std::vector<NotificationRow> annsFeed = runTask(ann.auth->fetchNotifications());
@@ -122,9 +122,9 @@ TEST_F(MeetupsIntegrationTest, AMeetupIsProposedListedAndAnsweredUntilItStarts) 
   EXPECT_EQ(statuses, (std::set<std::string>{"Bob:accepted", "Cid:pending"}));
 
   Member eve = member("Eve");
-  EXPECT_EQ(runTask(eve.auth->respondMeetup(row.id, true)).status, "not_invited");
+  EXPECT_EQ(runTask(eve.auth->respondMeetup(row.id, Answer::accept)).status, "not_invited");
   backend().sql("update public.meetups set starts_at = now() - interval '1 minute' where id = $1", {row.id});
-  const MeetupRespondResult late = runTask(cid.auth->respondMeetup(row.id, false));
+  const MeetupRespondResult late = runTask(cid.auth->respondMeetup(row.id, Answer::decline));
   EXPECT_EQ(late.status, "too_late");
   EXPECT_EQ(late.notificationID, std::nullopt);
   EXPECT_EQ(runTask(cid.auth->listMeetups()).front().myStatus, "pending");

@@ -293,7 +293,7 @@ void AppModel::scheduleFriendsRefresh() {
   friendsRefresh.set(Task::start(refreshFriendsLater(weak_from_this(), delays)));
 }
 
-Awaitable<void> AppModel::respondFriendRequest(std::string ref, bool accept) {
+Awaitable<void> AppModel::respondFriendRequest(std::string ref, Answer accept) {
   return friendAction(shared_from_this(), auth.respondFriendRequest(std::move(ref), accept),
                       "Could not answer the invitation. Try again.", Refreshed::friendsAndFeed);
 }
