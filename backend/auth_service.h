@@ -67,6 +67,7 @@ struct ScanResponse;
 struct SchoolEmailBody;
 struct SchoolEmailReply;
 struct SchoolSelection;
+struct SharingUpdate;
 struct Term;
 
 enum class BackendErrorCase { notSignedIn };
@@ -229,7 +230,8 @@ public:
   // Calls `onChange` once for every change of the user's friendships and feed rows
   // until the task is cancelled; the channel is gone when it returns.
   static Awaitable<void> watchFriendChanges(BackendClient& client, std::function<void()> onChange);
-  Awaitable<void> updateSharing(std::string shareMode, bool paused, bool sameClassAlert);
+  // The share mode, paused and the same-class alert (sharing_records.h).
+  Awaitable<void> updateSharing(SharingUpdate update);
   // Best effort: no map (signed out, or any failure) means nothing was learned.
   Awaitable<std::optional<std::map<std::string, bool>>> fetchPushPrefs();
   // Best effort: signed out nothing is sent; failures are dropped.

@@ -7,6 +7,7 @@
 #include "app/model/friend_color.h"
 #include "backend/friend_request_records.h"
 #include "backend/friend_rows.h"
+#include "backend/sharing_records.h"
 #include "model/account.h"
 #include "model/friend_directory.h"
 #include "model/friends_store.h"
@@ -129,7 +130,8 @@ Awaitable<void> friendAction(std::shared_ptr<AppModel> model, Awaitable<void> ca
 }
 
 Awaitable<void> syncSharingOf(std::shared_ptr<AppModel> model, std::string shareMode, bool paused, bool sameClass) {
-  const bool done = co_await succeeded(model->auth.updateSharing(std::move(shareMode), paused, sameClass));
+  SharingUpdate update{.shareMode = std::move(shareMode), .paused = paused, .sameClassAlert = sameClass};
+  const bool done = co_await succeeded(model->auth.updateSharing(std::move(update)));
   if (!done)
     model->flashToast("Your sharing choice is saved on this device but could not be synced.", failureToastSeconds);
 }

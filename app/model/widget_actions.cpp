@@ -2,6 +2,7 @@
 
 #include "backend/auth_service.h"
 #include "backend/meetup_records.h"
+#include "backend/sharing_records.h"
 #include "intents/widget_action_handler.h"
 #include "model/friend_directory.h"
 #include "model/friends_store.h"
@@ -62,8 +63,9 @@ Awaitable<bool> answerFriend(std::shared_ptr<AppModel> model, WidgetAction actio
 Awaitable<bool> changeSharing(std::shared_ptr<AppModel> model, WidgetAction action) {
   const FriendsState before = model->friends.state();
   const bool paused = action.kind == Kind::pauseSharing;
-  const bool sent =
-      co_await succeeded(model->auth.updateSharing(std::string(rawValue(before.shareMode)), paused, before.sameClass));
+  SharingUpdate update{
+      .shareMode = std::string(rawValue(before.shareMode)), .paused = paused, .sameClassAlert = before.sameClass};
+  const bool sent = co_await succeeded(model->auth.updateSharing(std::move(update)));
   if (!sent) co_return false;
   const FriendsState& now = model->friends.state();
   // The backend has the change already; the store keeps it without handing it on again.
