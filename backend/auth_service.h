@@ -72,6 +72,9 @@ struct Term;
 
 enum class BackendErrorCase { notSignedIn };
 
+// The push service a device token was issued by: sandbox for the development service.
+enum class PushEnvironment { production, sandbox };
+
 // Thrown by a method that needs a signed-in user when none is known, before anything is sent.
 class BackendError : public std::runtime_error {
 public:
@@ -178,7 +181,7 @@ public:
   Awaitable<void> markNotificationsRead(std::vector<std::string> ids, bool read);
   Awaitable<void> deleteNotification(std::string id);
   // Signed out, both return without sending; only `registerDevice` reports failures.
-  Awaitable<void> registerDevice(std::string token, bool sandbox);
+  Awaitable<void> registerDevice(std::string token, PushEnvironment environment);
   Awaitable<void> unregisterDevice(std::string token);
   // --- end of meetups, chat, feed and devices ---
 

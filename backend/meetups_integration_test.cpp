@@ -262,20 +262,20 @@ TEST_F(MeetupsIntegrationTest, FeedRowsAreMarkedReadAndDeletedByTheirRecipientOn
 TEST_F(MeetupsIntegrationTest, DevicesRegisterOnceAndSignedOutCallsSendNothing) {
   Member bob = member("Bob");
   const std::string token(64, 'a');
-  runTask(bob.auth->registerDevice(token, true));
-  runTask(bob.auth->registerDevice(token, false));
+  runTask(bob.auth->registerDevice(token, PushEnvironment::sandbox));
+  runTask(bob.auth->registerDevice(token, PushEnvironment::production));
   auto rows = backend().sql("select environment, user_id::text from public.devices where token = $1", {token});
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0][0], "production");
   EXPECT_EQ(rows[0][1], bob.id);
-  EXPECT_THROW(runTask(bob.auth->registerDevice("not a token", false)), RestError);
+  EXPECT_THROW(runTask(bob.auth->registerDevice("not a token", PushEnvironment::production)), RestError);
 
   runTask(bob.auth->unregisterDevice(token));
   EXPECT_TRUE(backend().sql("select 1 from public.devices where token = $1", {token}).empty());
   runTask(bob.auth->unregisterDevice("not a token"));
 
   runTask(bob.auth->signOut());
-  runTask(bob.auth->registerDevice(token, true));
+  runTask(bob.auth->registerDevice(token, PushEnvironment::sandbox));
   runTask(bob.auth->unregisterDevice(token));
   runTask(bob.auth->markNotificationsRead({makeUUID()}, true));
   runTask(bob.auth->deleteNotification(makeUUID()));
