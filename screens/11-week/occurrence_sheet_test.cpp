@@ -137,7 +137,7 @@ TEST_F(OccurrenceSheetTest, TheButtonsAloneCanEndWithCancel) {
   model->schedule.upsert(lesson("ART", "Art", 0, "09:00", "10:00"));
   const Occurrence occurrence = occurrenceOf("ART");
   tester = std::make_unique<ViewTester>([this, occurrence](ViewContext&) {
-    return shownWith(OccurrenceButtons(occurrence, true), *model, Layout::compact);
+    return shownWith(OccurrenceButtons(occurrence, CancelButton::shown), *model, Layout::compact);
   });
   EXPECT_EQ(buttons().back(), "Cancel");
   EXPECT_EQ(buttons().size(), 5u);
