@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/answer.h"
 #include "backend/auth_client.h"
 #include "model/card_details.h"
 #include "model/school_info.h"
@@ -66,9 +67,13 @@ struct ScanResponse;
 struct SchoolEmailBody;
 struct SchoolEmailReply;
 struct SchoolSelection;
+struct SharingUpdate;
 struct Term;
 
 enum class BackendErrorCase { notSignedIn };
+
+// The push service a device token was issued by: sandbox for the development service.
+enum class PushEnvironment { production, sandbox };
 
 // Thrown by a method that needs a signed-in user when none is known, before anything is sent.
 class BackendError : public std::runtime_error {
@@ -158,7 +163,7 @@ public:
 
   // --- Meetups, meetup chat, the notification feed and devices ---
   Awaitable<std::vector<MeetupRow>> listMeetups();
-  Awaitable<MeetupRespondResult> respondMeetup(std::string meetupID, bool accept);
+  Awaitable<MeetupRespondResult> respondMeetup(std::string meetupID, Answer accept);
   Awaitable<std::vector<MeetupMessageRow>> listMeetupMessages(std::string meetupID, std::optional<std::string> before,
                                                               int limit);
   Awaitable<MeetupMessageSendResult> sendMeetupMessage(std::string meetupID, std::string body);
@@ -176,7 +181,7 @@ public:
   Awaitable<void> markNotificationsRead(std::vector<std::string> ids, bool read);
   Awaitable<void> deleteNotification(std::string id);
   // Signed out, both return without sending; only `registerDevice` reports failures.
-  Awaitable<void> registerDevice(std::string token, bool sandbox);
+  Awaitable<void> registerDevice(std::string token, PushEnvironment environment);
   Awaitable<void> unregisterDevice(std::string token);
   // --- end of meetups, chat, feed and devices ---
 
@@ -213,7 +218,7 @@ public:
   Awaitable<std::vector<FriendSlotRow>> fetchFriendSchedules();
   // The plans of the days of `from` through `to`, both taken as days of the device's time zone.
   Awaitable<std::vector<FriendPlanRow>> fetchFriendPlans(Date from, Date to);
-  Awaitable<void> respondFriendRequest(std::string friendship, bool accept);
+  Awaitable<void> respondFriendRequest(std::string friendship, Answer accept);
   // A sent request or an e-mail invitation.
   Awaitable<void> cancelFriendRequest(std::string ref);
   Awaitable<void> removeFriend(std::string friendID);
@@ -228,7 +233,8 @@ public:
   // Calls `onChange` once for every change of the user's friendships and feed rows
   // until the task is cancelled; the channel is gone when it returns.
   static Awaitable<void> watchFriendChanges(BackendClient& client, std::function<void()> onChange);
-  Awaitable<void> updateSharing(std::string shareMode, bool paused, bool sameClassAlert);
+  // The share mode, paused and the same-class alert (sharing_records.h).
+  Awaitable<void> updateSharing(SharingUpdate update);
   // Best effort: no map (signed out, or any failure) means nothing was learned.
   Awaitable<std::optional<std::map<std::string, bool>>> fetchPushPrefs();
   // Best effort: signed out nothing is sent; failures are dropped.

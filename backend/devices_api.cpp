@@ -7,16 +7,17 @@ namespace quorvel {
 
 namespace {
 
-json::Json deviceParameters(const std::string& token, bool sandbox) {
-  return encode(DeviceParams{token, sandbox ? "sandbox" : "production"});
+json::Json deviceParameters(const std::string& token, PushEnvironment environment) {
+  return encode(DeviceParams{.pToken = token,
+                             .pEnvironment = environment == PushEnvironment::sandbox ? "sandbox" : "production"});
 }
 json::Json tokenParameters(const std::string& token) { return encode(TokenParams{token}); }
 
 }  // namespace
 
-Awaitable<void> AuthService::registerDevice(std::string token, bool sandbox) {
+Awaitable<void> AuthService::registerDevice(std::string token, PushEnvironment environment) {
   if (!signedInUser.get()) co_return;
-  co_await backend.rpc("register_device", deviceParameters(token, sandbox));
+  co_await backend.rpc("register_device", deviceParameters(token, environment));
 }
 
 Awaitable<void> AuthService::unregisterDevice(std::string token) {

@@ -14,8 +14,8 @@ namespace {
 json::Json windowParameters(Date from, Date to) {
   return encode(SkipWindow{dayFormatter().format(from), dayFormatter().format(to)});
 }
-json::Json respondParameters(const std::string& friendship, bool accept) {
-  return encode(RespondParams{friendship, accept});
+json::Json respondParameters(const std::string& friendship, Answer accept) {
+  return encode(RespondParams{.pFriendship = friendship, .pAccept = accept == Answer::accept});
 }
 json::Json refParameters(const std::string& ref) { return encode(RefParams{ref}); }
 json::Json friendParameters(const std::string& friendID) { return encode(FriendParams{friendID}); }
@@ -46,7 +46,7 @@ Awaitable<std::vector<FriendPlanRow>> AuthService::fetchFriendPlans(Date from, D
   co_return decodeFriendPlanRows(co_await backend.rpc("friends_plan", windowParameters(from, to)));
 }
 
-Awaitable<void> AuthService::respondFriendRequest(std::string friendship, bool accept) {
+Awaitable<void> AuthService::respondFriendRequest(std::string friendship, Answer accept) {
   requireUser();
   co_await backend.rpc("respond_friend_request", respondParameters(friendship, accept));
 }

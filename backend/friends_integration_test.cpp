@@ -11,6 +11,7 @@
 #include "backend/friend_rows.h"
 #include "backend/row_fields.h"
 #include "backend/safety_records.h"
+#include "backend/sharing_records.h"
 #include "backend/testing/backend_test_environment.h"
 #include "model/day_key.h"
 #include "platform/runtime/testing/run_task.h"
@@ -68,7 +69,7 @@ TEST_F(FriendsIntegrationTest, WithoutAUserTheCallsThrowOrReturnQuietlyBeforeSen
       {"fetchFriends", [&] { runTask(auth->fetchFriends()); }},
       {"fetchFriendSchedules", [&] { runTask(auth->fetchFriendSchedules()); }},
       {"fetchFriendPlans", [&] { runTask(auth->fetchFriendPlans(Date{}, Date{})); }},
-      {"respondFriendRequest", [&] { runTask(auth->respondFriendRequest("x", false)); }},
+      {"respondFriendRequest", [&] { runTask(auth->respondFriendRequest("x", Answer::decline)); }},
       {"cancelFriendRequest", [&] { runTask(auth->cancelFriendRequest("x")); }},
       {"removeFriend", [&] { runTask(auth->removeFriend("x")); }},
       {"requestFriendByCode", [&] { runTask(auth->requestFriendByCode("x")); }},
@@ -77,7 +78,8 @@ TEST_F(FriendsIntegrationTest, WithoutAUserTheCallsThrowOrReturnQuietlyBeforeSen
       {"regenerateFriendCode", [&] { runTask(auth->regenerateFriendCode()); }},
       {"fetchFriendClassmates", [&] { runTask(auth->fetchFriendClassmates("Law")); }},
       {"inviteFriend", [&] { runTask(auth->inviteFriend("a@uni.example")); }},
-      {"updateSharing", [&] { runTask(auth->updateSharing("full", false, false)); }},
+      {"updateSharing",
+       [&] { runTask(auth->updateSharing({.shareMode = "full", .paused = false, .sameClassAlert = false})); }},
       {"fetchBlocked", [&] { runTask(auth->fetchBlocked()); }},
       {"blockEmail", [&] { runTask(auth->blockEmail("a@uni.example")); }},
       {"unblockEmail", [&] { runTask(auth->unblockEmail("")); }},
@@ -103,7 +105,7 @@ TEST_F(FriendsIntegrationTest, TwoUsersBecomeFriendsByCodeAndSeeWhatEachShares) 
   ASSERT_EQ(incoming.size(), 1u);
   EXPECT_EQ(incoming[0].kind, "incoming");
   EXPECT_EQ(lowercased(*incoming[0].otherID), lowercased(idOf(*ana)));
-  runTask(bea->respondFriendRequest(lowercased(incoming[0].refID), true));
+  runTask(bea->respondFriendRequest(lowercased(incoming[0].refID), Answer::accept));
   EXPECT_EQ(friendsOf(*ana).at(0).kind, "friend");
 
   backend->sql(
@@ -114,7 +116,7 @@ TEST_F(FriendsIntegrationTest, TwoUsersBecomeFriendsByCodeAndSeeWhatEachShares) 
       "insert into public.calendar_events (id, user_id, date, title, start_time, end_time, color) "
       "values (gen_random_uuid(), $1, current_date + 1, 'Concert', '20:00', '22:30', 'coral')",
       {idOf(*bea)});
-  runTask(bea->updateSharing("full", false, true));
+  runTask(bea->updateSharing({.shareMode = "full", .paused = false, .sameClassAlert = true}));
   const FriendRow seen = friendsOf(*ana).at(0);
   EXPECT_EQ(seen.shareMode, "full");
   EXPECT_TRUE(seen.sameClassAlert);
@@ -134,11 +136,11 @@ TEST_F(FriendsIntegrationTest, TwoUsersBecomeFriendsByCodeAndSeeWhatEachShares) 
   ASSERT_EQ(classmates.size(), 1u);
   EXPECT_EQ(lowercased(classmates[0].classID), lowercased(*slots[0].classID));
 
-  runTask(bea->updateSharing("free", false, false));
+  runTask(bea->updateSharing({.shareMode = "free", .paused = false, .sameClassAlert = false}));
   EXPECT_EQ(runTask(ana->fetchFriendSchedules()).at(0).subject, "");
   EXPECT_EQ(runTask(ana->fetchFriendPlans(now - 86400, now + 28 * 86400)).at(0).plan().events.at(0).title, "");
   EXPECT_TRUE(runTask(ana->fetchFriendClassmates("Law")).empty());
-  runTask(bea->updateSharing("full", true, false));
+  runTask(bea->updateSharing({.shareMode = "full", .paused = true, .sameClassAlert = false}));
   EXPECT_TRUE(runTask(ana->fetchFriendSchedules()).empty());
   EXPECT_TRUE(runTask(ana->fetchFriendPlans(now, now)).empty());
 
@@ -184,7 +186,7 @@ TEST_F(FriendsIntegrationTest, InvitationsByAddressWaitForTheAddressToJoin) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].kind, "incoming");
   EXPECT_EQ(lowercased(*rows[0].otherID), lowercased(idOf(*ana)));
-  runTask(joined->respondFriendRequest(rows[0].refID, false));
+  runTask(joined->respondFriendRequest(rows[0].refID, Answer::decline));
   EXPECT_TRUE(friendsOf(*joined).empty());
   EXPECT_EQ(friendsOf(*ana).size(), 1u) << "only the request to Cleo is left";
 }
@@ -251,10 +253,10 @@ TEST_F(FriendsIntegrationTest, TheFriendsChannelTellsBothSidesOfEveryChange) {
   runTask(ana->requestFriendByCode(runTask(bea->fetchMyFriendCode())));
   // Ana: the new friendship. Bea: the friendship and her feed row.
   runMainQueueUntil([&] { return *anas.changes >= 1 && *beas.changes >= 2; });
-  runTask(bea->respondFriendRequest(friendsOf(*bea).at(0).refID, true));
+  runTask(bea->respondFriendRequest(friendsOf(*bea).at(0).refID, Answer::accept));
   // Both: the accepted friendship; Ana also her "accepted" feed row.
   runMainQueueUntil([&] { return *anas.changes >= 3 && *beas.changes >= 3; });
-  runTask(bea->updateSharing("full", true, false));
+  runTask(bea->updateSharing({.shareMode = "full", .paused = true, .sameClassAlert = false}));
   runMainQueueUntil([&] { return *anas.changes >= 4 && *beas.changes >= 4; });
 
   for (FriendsWatch* watch : {&anas, &beas}) {

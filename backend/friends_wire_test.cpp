@@ -9,6 +9,7 @@
 #include "backend/backend_client.h"
 #include "backend/friend_request_records.h"
 #include "backend/friend_rows.h"
+#include "backend/sharing_records.h"
 #include "backend/testing/backend_test_environment.h"
 #include "model/json_fields.h"
 #include "platform/http/testing/loopback_server.h"
@@ -99,11 +100,11 @@ TEST_F(FriendsWire, TheCallsSendTheirParametersExactly) {
   EXPECT_EQ(Json::parse(sent.body), Json({{"p_from", "2025-03-10"}, {"p_to", "2025-03-11"}}));
 
   reply(204, "");
-  runTask(auth->respondFriendRequest("ab12", false));
+  runTask(auth->respondFriendRequest("ab12", Answer::decline));
   EXPECT_EQ(received.lastRequest().body, R"({"p_friendship":"ab12","p_accept":false})");
   runTask(auth->unblockEmail(""));
   EXPECT_EQ(received.lastRequest().body, R"({"p_email":""})");
-  runTask(auth->updateSharing("full", true, false));
+  runTask(auth->updateSharing({.shareMode = "full", .paused = true, .sameClassAlert = false}));
   sent = received.lastRequest();
   EXPECT_EQ(sent.method, "PATCH");
   EXPECT_EQ(sent.target, std::string("/rest/v1/profiles?id=eq.") + userID);

@@ -9,8 +9,8 @@ namespace quorvel {
 namespace {
 
 // Built outside the coroutines: g++ 12 destroys the temporaries of a co_await expression twice.
-json::Json meetupRespondParameters(const std::string& meetupID, bool accept) {
-  return encode(MeetupResponseParams{meetupID, accept});
+json::Json meetupRespondParameters(const std::string& meetupID, Answer accept) {
+  return encode(MeetupResponseParams{.pMeetup = meetupID, .pAccept = accept == Answer::accept});
 }
 
 }  // namespace
@@ -21,7 +21,7 @@ Awaitable<std::vector<MeetupRow>> AuthService::listMeetups() {
   co_return json::decodeRows<MeetupRow>(reply, "the meetups", decodeMeetupRow);
 }
 
-Awaitable<MeetupRespondResult> AuthService::respondMeetup(std::string meetupID, bool accept) {
+Awaitable<MeetupRespondResult> AuthService::respondMeetup(std::string meetupID, Answer accept) {
   requireUser();
   co_return decodeMeetupRespondResult(
       co_await backend.rpc("respond_meetup", meetupRespondParameters(meetupID, accept)));

@@ -102,7 +102,7 @@ TEST_F(MeetupsIntegrationTest, AMeetupIsProposedListedAndAnsweredUntilItStarts) 
   EXPECT_EQ(row.invitees.size(), 2u);
 
   // Answers: Bob's is recorded and reaches Ann's feed; outsiders and late answers are refused.
-  const MeetupRespondResult answer = runTask(bob.auth->respondMeetup(lowercased(row.id), true));
+  const MeetupRespondResult answer = runTask(bob.auth->respondMeetup(lowercased(row.id), Answer::accept));
   EXPECT_EQ(answer.status, "recorded");
   ASSERT_TRUE(answer.notificationID);
   const std::vector<NotificationRow> annsFeed = runTask(ann.auth->fetchNotifications());
@@ -122,9 +122,9 @@ TEST_F(MeetupsIntegrationTest, AMeetupIsProposedListedAndAnsweredUntilItStarts) 
   EXPECT_EQ(statuses, (std::set<std::string>{"Bob:accepted", "Cid:pending"}));
 
   Member eve = member("Eve");
-  EXPECT_EQ(runTask(eve.auth->respondMeetup(row.id, true)).status, "not_invited");
+  EXPECT_EQ(runTask(eve.auth->respondMeetup(row.id, Answer::accept)).status, "not_invited");
   backend().sql("update public.meetups set starts_at = now() - interval '1 minute' where id = $1", {row.id});
-  const MeetupRespondResult late = runTask(cid.auth->respondMeetup(row.id, false));
+  const MeetupRespondResult late = runTask(cid.auth->respondMeetup(row.id, Answer::decline));
   EXPECT_EQ(late.status, "too_late");
   EXPECT_EQ(late.notificationID, std::nullopt);
   EXPECT_EQ(runTask(cid.auth->listMeetups()).front().myStatus, "pending");
@@ -262,20 +262,20 @@ TEST_F(MeetupsIntegrationTest, FeedRowsAreMarkedReadAndDeletedByTheirRecipientOn
 TEST_F(MeetupsIntegrationTest, DevicesRegisterOnceAndSignedOutCallsSendNothing) {
   Member bob = member("Bob");
   const std::string token(64, 'a');
-  runTask(bob.auth->registerDevice(token, true));
-  runTask(bob.auth->registerDevice(token, false));
+  runTask(bob.auth->registerDevice(token, PushEnvironment::sandbox));
+  runTask(bob.auth->registerDevice(token, PushEnvironment::production));
   auto rows = backend().sql("select environment, user_id::text from public.devices where token = $1", {token});
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0][0], "production");
   EXPECT_EQ(rows[0][1], bob.id);
-  EXPECT_THROW(runTask(bob.auth->registerDevice("not a token", false)), RestError);
+  EXPECT_THROW(runTask(bob.auth->registerDevice("not a token", PushEnvironment::production)), RestError);
 
   runTask(bob.auth->unregisterDevice(token));
   EXPECT_TRUE(backend().sql("select 1 from public.devices where token = $1", {token}).empty());
   runTask(bob.auth->unregisterDevice("not a token"));
 
   runTask(bob.auth->signOut());
-  runTask(bob.auth->registerDevice(token, true));
+  runTask(bob.auth->registerDevice(token, PushEnvironment::sandbox));
   runTask(bob.auth->unregisterDevice(token));
   runTask(bob.auth->markNotificationsRead({makeUUID()}, true));
   runTask(bob.auth->deleteNotification(makeUUID()));

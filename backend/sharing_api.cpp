@@ -8,9 +8,6 @@ namespace quorvel {
 
 namespace {
 
-json::Json sharingBody(const std::string& shareMode, bool paused, bool sameClassAlert) {
-  return encode(SharingUpdate{shareMode, paused, sameClassAlert});
-}
 json::Json pushPrefParameters(const std::string& category, bool enabled) {
   return {{"p_category", category}, {"p_enabled", enabled}};
 }
@@ -21,9 +18,10 @@ Awaitable<std::map<std::string, bool>> pushPrefsOf(BackendClient& backend, std::
 
 }  // namespace
 
-Awaitable<void> AuthService::updateSharing(std::string shareMode, bool paused, bool sameClassAlert) {
+Awaitable<void> AuthService::updateSharing(SharingUpdate update) {
   const std::string user = requireUser();
-  co_await backend.from("profiles").update(sharingBody(shareMode, paused, sameClassAlert)).eq("id", user).execute();
+  const json::Json body = encode(update);
+  co_await backend.from("profiles").update(body).eq("id", user).execute();
 }
 
 Awaitable<std::optional<std::map<std::string, bool>>> AuthService::fetchPushPrefs() {

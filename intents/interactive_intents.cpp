@@ -27,9 +27,9 @@ AnswerMeetupIntent::AnswerMeetupIntent() : AnswerMeetupIntent(answerParameters("
 AnswerMeetupIntent::AnswerMeetupIntent(AnswerParameters made)
     : meetupID(std::move(made.subject)), accept(std::move(made.accept)) {}
 
-AnswerMeetupIntent::AnswerMeetupIntent(std::string meetupID, bool accept) : AnswerMeetupIntent() {
+AnswerMeetupIntent::AnswerMeetupIntent(std::string meetupID, Answer accept) : AnswerMeetupIntent() {
   this->meetupID.value = std::move(meetupID);
-  this->accept.value = accept;
+  this->accept.value = accept == Answer::accept;
 }
 
 IntentMetadata AnswerMeetupIntent::metadata() { return interactiveMetadata("Answer an invitation"); }
@@ -45,9 +45,9 @@ AnswerFriendIntent::AnswerFriendIntent() : AnswerFriendIntent(answerParameters("
 AnswerFriendIntent::AnswerFriendIntent(AnswerParameters made)
     : personID(std::move(made.subject)), accept(std::move(made.accept)) {}
 
-AnswerFriendIntent::AnswerFriendIntent(std::string personID, bool accept) : AnswerFriendIntent() {
+AnswerFriendIntent::AnswerFriendIntent(std::string personID, Answer accept) : AnswerFriendIntent() {
   this->personID.value = std::move(personID);
-  this->accept.value = accept;
+  this->accept.value = accept == Answer::accept;
 }
 
 IntentMetadata AnswerFriendIntent::metadata() { return interactiveMetadata("Answer a friend request"); }

@@ -4,13 +4,14 @@
 // builds a `WidgetAction` and submits it; they may run in the app's process, where the
 // app performs the action at once.
 //
-//   co_await AnswerMeetupIntent("M1", true).perform();
+//   co_await AnswerMeetupIntent("M1", Answer::accept).perform();
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 
+#include "backend/answer.h"
 #include "platform/intents/intent_registry.h"
 
 namespace quorvel {
@@ -28,7 +29,7 @@ struct AnswerMeetupIntent {
   static IntentMetadata metadata();
 
   AnswerMeetupIntent();
-  AnswerMeetupIntent(std::string meetupID, bool accept);
+  AnswerMeetupIntent(std::string meetupID, Answer accept);
 
   IntentParameter<std::optional<std::string>> meetupID;
   IntentParameter<std::optional<bool>> accept;
@@ -45,7 +46,7 @@ struct AnswerFriendIntent {
   static IntentMetadata metadata();
 
   AnswerFriendIntent();
-  AnswerFriendIntent(std::string personID, bool accept);
+  AnswerFriendIntent(std::string personID, Answer accept);
 
   IntentParameter<std::optional<std::string>> personID;
   IntentParameter<std::optional<bool>> accept;

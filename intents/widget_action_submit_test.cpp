@@ -56,7 +56,7 @@ protected:
 TEST_F(WidgetActionSubmitTest, WithoutAHandlerTheActionStaysQueuedAfterThirtyWaitsAndEverythingIsReloaded) {
   const std::uint64_t timelinesBefore = WidgetCenter::shared().reloadRequestCount();
   const Date taken = clock->now();
-  EXPECT_EQ(performCountingSteps(AnswerMeetupIntent("M1", true).perform()), 30);
+  EXPECT_EQ(performCountingSteps(AnswerMeetupIntent("M1", Answer::accept).perform()), 30);
   ASSERT_EQ(queue().size(), 1u);
   EXPECT_EQ(queue()[0].kind, Kind::acceptMeetup);
   EXPECT_EQ(queue()[0].target, "M1");
@@ -82,7 +82,7 @@ TEST_F(WidgetActionSubmitTest, TheHandlersAnswerDecidesWhetherTheActionLeavesThe
       handled.push_back(action);
       co_return answer;
     };
-    EXPECT_EQ(performCountingSteps(AnswerFriendIntent("F1", false).perform()), 0) << answer;
+    EXPECT_EQ(performCountingSteps(AnswerFriendIntent("F1", Answer::decline).perform()), 0) << answer;
     ASSERT_EQ(handled.size(), 1u);
     EXPECT_EQ(handled[0].kind, Kind::declineFriend);
     EXPECT_EQ(queue().size(), answer ? 0u : 1u);

@@ -109,7 +109,7 @@ TEST_F(ServicesIntegrationTest, AFriendsPhotoIsCachedAndReplacedWhenItsRevisionC
   auto bea = newUser("bea");
   requestFriendship(*ana, *bea);
   const FriendRow incoming = runTask(bea->fetchFriends()).at(0);
-  runTask(bea->respondFriendRequest(text::lowercased(incoming.refID), true));
+  runTask(bea->respondFriendRequest(text::lowercased(incoming.refID), Answer::accept));
 
   auto itemsOf = [&](AuthService& auth) {
     std::vector<AvatarSyncItem> items;

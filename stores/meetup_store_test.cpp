@@ -9,7 +9,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Meetup meetupAt(std::string id, Date start, bool isMine, std::optional<MeetStatus> myStatus = std::nullopt,
+enum class Organizer { other, me };
+
+Meetup meetupAt(std::string id, Date start, Organizer organizer, std::optional<MeetStatus> myStatus = std::nullopt,
                 std::vector<MeetInvitee> invitees = {}) {
   Meetup meetup;
   meetup.id = std::move(id);
@@ -18,7 +20,7 @@ Meetup meetupAt(std::string id, Date start, bool isMine, std::optional<MeetStatu
   meetup.place = "Library";
   meetup.startsAt = start;
   meetup.createdAt = testNow - 3600;
-  meetup.isMine = isMine;
+  meetup.isMine = organizer == Organizer::me;
   meetup.myStatus = myStatus;
   meetup.invitees = std::move(invitees);
   return meetup;
@@ -85,7 +87,7 @@ TEST_F(MeetupStoreTest, AnUndecodableListLoadsNothingAndStaysStored) {
 
 TEST_F(MeetupStoreTest, EqualAssignmentNotifiesNobodyButStillWrites) {
   MeetupStore store;
-  const std::vector<Meetup> list = {meetupAt("a", testNow, true)};
+  const std::vector<Meetup> list = {meetupAt("a", testNow, Organizer::me)};
   store.setItems(list);
   NotificationCounter counter([&] { store.items(); });
   sharedDefaults().remove("quorvel.meetups.v1");
@@ -103,15 +105,15 @@ TEST_F(MeetupStoreTest, QueriesSplitPastFromUpcomingAtTheStart) {
   MeetupStore store;
   const Date tomorrow = testNow + 86400;
   const Date nextWeek = testNow + 7 * 86400;
-  Meetup begun = meetupAt("begun", testNow - 60, false, MeetStatus::pending);
+  Meetup begun = meetupAt("begun", testNow - 60, Organizer::other, MeetStatus::pending);
   begun.endsAt = testNow + 3600;
   store.setItems({
-      meetupAt("accepted-tomorrow", tomorrow, false, MeetStatus::accepted),
-      meetupAt("pending-next-week", nextWeek, false, MeetStatus::pending),
+      meetupAt("accepted-tomorrow", tomorrow, Organizer::other, MeetStatus::accepted),
+      meetupAt("pending-next-week", nextWeek, Organizer::other, MeetStatus::pending),
       begun,
-      meetupAt("mine-now", testNow, true),
-      meetupAt("unanswered", tomorrow, false),
-      meetupAt("mine-old", testNow - 86400, true),
+      meetupAt("mine-now", testNow, Organizer::me),
+      meetupAt("unanswered", tomorrow, Organizer::other),
+      meetupAt("mine-old", testNow - 86400, Organizer::me),
   });
   EXPECT_EQ(idsOf(store.upcomingInvitations()),
             (std::vector<std::string>{"pending-next-week", "accepted-tomorrow", "unanswered"}));
@@ -128,25 +130,25 @@ TEST_F(MeetupStoreTest, MeetupsOnDayKeepOnlyThoseThatTakePlace) {
   const MeetInvitee declined{"u1", "Rui", MeetStatus::declined, false};
   const MeetInvitee pending{"u2", "Eva", MeetStatus::pending, false};
   store.setItems({
-      meetupAt("own-evening", evening, true),
-      meetupAt("own-all-declined", testNow, true, std::nullopt, {declined}),
-      meetupAt("own-one-pending", testNow + 60, true, std::nullopt, {declined, pending}),
-      meetupAt("invite-accepted", testNow - 3600, false, MeetStatus::accepted),
-      meetupAt("invite-pending", testNow, false, MeetStatus::pending),
-      meetupAt("invite-unanswered", testNow, false),
-      meetupAt("tomorrow", testNow + 86400, true),
+      meetupAt("own-evening", evening, Organizer::me),
+      meetupAt("own-all-declined", testNow, Organizer::me, std::nullopt, {declined}),
+      meetupAt("own-one-pending", testNow + 60, Organizer::me, std::nullopt, {declined, pending}),
+      meetupAt("invite-accepted", testNow - 3600, Organizer::other, MeetStatus::accepted),
+      meetupAt("invite-pending", testNow, Organizer::other, MeetStatus::pending),
+      meetupAt("invite-unanswered", testNow, Organizer::other),
+      meetupAt("tomorrow", testNow + 86400, Organizer::me),
   });
   EXPECT_EQ(idsOf(store.meetupsOnDay(testNow)),
             (std::vector<std::string>{"invite-accepted", "own-one-pending", "own-evening"}));
 }
 
 TEST_F(MeetupStoreTest, DerivedTexts) {
-  Meetup meetup = meetupAt("m", testNow + 3600, false);
+  Meetup meetup = meetupAt("m", testNow + 3600, Organizer::other);
   meetup.invitees = {{"a", "A", MeetStatus::accepted, false},
                      {"b", "B", MeetStatus::pending, false},
                      {"c", "C", MeetStatus::accepted, false}};
   EXPECT_EQ(meetup.answerSummary(), "2 accepted \u00B7 1 no reply yet");
-  EXPECT_EQ(meetupAt("n", testNow, true).answerSummary(), "");
+  EXPECT_EQ(meetupAt("n", testNow, Organizer::me).answerSummary(), "");
 
   for (const auto& [name, first] : std::vector<std::pair<std::string, std::string>>{
            {"Ana Lopes", "Ana"}, {"  Rui  Costa", "Rui"}, {"", ""}, {"   ", "   "}, {"Eva\tMaria", "Eva\tMaria"}}) {
@@ -156,7 +158,7 @@ TEST_F(MeetupStoreTest, DerivedTexts) {
 }
 
 TEST_F(MeetupStoreTest, BlockedNotesCountBlockedPeopleUntilTheStart) {
-  Meetup meetup = meetupAt("m", testNow + 3600, false);
+  Meetup meetup = meetupAt("m", testNow + 3600, Organizer::other);
   meetup.organizerBlocked = true;
   EXPECT_EQ(meetup.blockedNotes(), (std::vector<std::string>{"1 blocked contact is going"}));
   meetup.invitees = {{"a", "A", MeetStatus::accepted, true},

@@ -44,6 +44,7 @@
 #include "app/model/report_outcome.h"
 #include "app/model/report_reason.h"
 #include "app/model/toast.h"
+#include "backend/answer.h"
 #include "backend/backend_configuration.h"
 #include "model/friends_state.h"
 #include "platform/foundation/date.h"
@@ -382,7 +383,7 @@ public:
   } friendReads;
   // A change reported by the friends channel: friends and feed again 0.35 s after the last one.
   void scheduleFriendsRefresh();
-  Awaitable<void> respondFriendRequest(std::string ref, bool accept);
+  Awaitable<void> respondFriendRequest(std::string ref, Answer accept);
   Awaitable<void> cancelFriendRequest(std::string ref);
   Awaitable<void> removeFriend(std::string id);
   // A failure is only told: the choice stays on the device.
@@ -397,7 +398,7 @@ public:
   Awaitable<void> refreshMeetups();
   Awaitable<void> refreshChatUnread();
   // Shown as answered at once; a failure puts the earlier answer back.
-  Awaitable<void> answerInvitation(std::string meetupID, bool accept);
+  Awaitable<void> answerInvitation(std::string meetupID, Answer accept);
   // The subject of the first class or exam that the meetup's time overlaps on its day.
   std::optional<std::string> meetupOverlap(const Meetup& meetup) const;
   Awaitable<MeetupSendOutcome> sendMeetup(std::vector<std::string> friendIDs, std::string place, Date start, Date end,

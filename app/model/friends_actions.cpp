@@ -7,6 +7,7 @@
 #include "app/model/friend_color.h"
 #include "backend/friend_request_records.h"
 #include "backend/friend_rows.h"
+#include "backend/sharing_records.h"
 #include "model/account.h"
 #include "model/friend_directory.h"
 #include "model/friends_store.h"
@@ -129,7 +130,8 @@ Awaitable<void> friendAction(std::shared_ptr<AppModel> model, Awaitable<void> ca
 }
 
 Awaitable<void> syncSharingOf(std::shared_ptr<AppModel> model, std::string shareMode, bool paused, bool sameClass) {
-  const bool done = co_await succeeded(model->auth.updateSharing(std::move(shareMode), paused, sameClass));
+  SharingUpdate update{.shareMode = std::move(shareMode), .paused = paused, .sameClassAlert = sameClass};
+  const bool done = co_await succeeded(model->auth.updateSharing(std::move(update)));
   if (!done)
     model->flashToast("Your sharing choice is saved on this device but could not be synced.", failureToastSeconds);
 }
@@ -293,7 +295,7 @@ void AppModel::scheduleFriendsRefresh() {
   friendsRefresh.set(Task::start(refreshFriendsLater(weak_from_this(), delays)));
 }
 
-Awaitable<void> AppModel::respondFriendRequest(std::string ref, bool accept) {
+Awaitable<void> AppModel::respondFriendRequest(std::string ref, Answer accept) {
   return friendAction(shared_from_this(), auth.respondFriendRequest(std::move(ref), accept),
                       "Could not answer the invitation. Try again.", Refreshed::friendsAndFeed);
 }

@@ -85,13 +85,13 @@ void setMyStatus(AppModel& model, const std::string& meetupID, std::optional<Mee
   model.meetups.editItem(meetupID, [&](Meetup& meetup) { meetup.myStatus = status; });
 }
 
-Awaitable<void> answerInvitationOf(std::shared_ptr<AppModel> model, std::string meetupID, bool accept) {
+Awaitable<void> answerInvitationOf(std::shared_ptr<AppModel> model, std::string meetupID, Answer accept) {
   if (!model->isSignedIn()) co_return;
   const std::optional<Meetup> before = model->meetups.meetup(meetupID);
   if (!before) co_return;
   // Worked out before anything changes, from the timetable as it is now.
-  const std::optional<std::string> overlap = accept ? model->meetupOverlap(*before) : std::nullopt;
-  setMyStatus(*model, meetupID, accept ? MeetStatus::accepted : MeetStatus::declined);
+  const std::optional<std::string> overlap = accept == Answer::accept ? model->meetupOverlap(*before) : std::nullopt;
+  setMyStatus(*model, meetupID, accept == Answer::accept ? MeetStatus::accepted : MeetStatus::declined);
   const std::optional<MeetupRespondResult> result = co_await bestEffort(model->auth.respondMeetup(meetupID, accept));
   if (!result) {
     setMyStatus(*model, meetupID, before->myStatus);
@@ -148,7 +148,7 @@ Awaitable<void> AppModel::refreshMeetups() { return refreshMeetupsOf(shared_from
 
 Awaitable<void> AppModel::refreshChatUnread() { return refreshChatUnreadOf(shared_from_this()); }
 
-Awaitable<void> AppModel::answerInvitation(std::string meetupID, bool accept) {
+Awaitable<void> AppModel::answerInvitation(std::string meetupID, Answer accept) {
   return answerInvitationOf(shared_from_this(), std::move(meetupID), accept);
 }
 

@@ -155,7 +155,7 @@ TEST_F(MeetupActionsTest, AnAnswerShowsAtOnceAndAFailureTakesItBackWithItsToast)
   scope.end();
   const std::vector<Subscription> watching =
       scope.watch([&] { answers.push_back(model->meetups.meetup(id)->myStatus); });
-  runTask(model->answerInvitation(id, true));
+  runTask(model->answerInvitation(id, Answer::accept));
   EXPECT_EQ(answers, (std::vector<std::optional<MeetStatus>>{MeetStatus::accepted, MeetStatus::pending}))
       << "shown at once, then taken back";
   EXPECT_EQ(model->toast.get()->text, "Could not send your answer. Try again.");
@@ -163,21 +163,21 @@ TEST_F(MeetupActionsTest, AnAnswerShowsAtOnceAndAFailureTakesItBackWithItsToast)
 
   service.reply("/rest/v1/rpc/respond_meetup", R"({"status":"too_late"})");
   model->schedule.setClasses({mondayClass("Maths", "10:30", "12:00")});
-  runTask(model->answerInvitation(id, true));
+  runTask(model->answerInvitation(id, Answer::accept));
   EXPECT_EQ(model->toast.get()->text, "This invitation has already started.") << "only the too-late toast";
   EXPECT_EQ(service.bodiesTo("/rest/v1/rpc/respond_meetup").back(), R"({"p_meetup":")" + id + R"(","p_accept":true})");
 
   service.reply("/rest/v1/rpc/respond_meetup", R"({"status":"ok"})");
   model->toast.set(std::nullopt);
-  runTask(model->answerInvitation(id, false));
+  runTask(model->answerInvitation(id, Answer::decline));
   EXPECT_FALSE(model->toast.get()) << "declining never warns";
-  runTask(model->answerInvitation(id, true));
+  runTask(model->answerInvitation(id, Answer::accept));
   EXPECT_EQ(model->toast.get()->text, "Heads up: it overlaps with Maths.");
   clock->advance(3.9);
   EXPECT_TRUE(model->toast.get());
   clock->advance(0.1);
   EXPECT_FALSE(model->toast.get()) << "the warning stays 4 s";
-  runTask(model->answerInvitation("not-listed", true));
+  runTask(model->answerInvitation("not-listed", Answer::accept));
   EXPECT_EQ(service.countTo("/rest/v1/rpc/respond_meetup"), 4) << "a meetup not in the store is not answered";
 }
 

@@ -31,13 +31,15 @@ ClassItem lesson(std::string subject, int day, std::string start) {
   return item;
 }
 
-Meetup meetupAt(std::string id, std::string place, Date start, bool mine) {
+enum class Organizer { other, me };
+
+Meetup meetupAt(std::string id, std::string place, Date start, Organizer organizer) {
   Meetup meetup;
   meetup.id = std::move(id);
   meetup.place = std::move(place);
   meetup.organizerName = "Rita Sousa";
   meetup.startsAt = start;
-  meetup.isMine = mine;
+  meetup.isMine = organizer == Organizer::me;
   return meetup;
 }
 
@@ -91,12 +93,12 @@ TEST_F(ReminderPlanningTest, ThePendingRequestsAreExactlyTheFutureRemindersAndFo
   law.start = "09:00";
   model->exams.setItems({law});
 
-  Meetup library = meetupAt("M-lib", "Library", Date::fromUnixSeconds(1741716000), true);  // Tue 19:00
-  Meetup gym = meetupAt("M-gym", "Gym", Date::fromUnixSeconds(1741716000), true);
+  Meetup library = meetupAt("M-lib", "Library", Date::fromUnixSeconds(1741716000), Organizer::me);  // Tue 19:00
+  Meetup gym = meetupAt("M-gym", "Gym", Date::fromUnixSeconds(1741716000), Organizer::me);
   gym.invitees = {{.userID = "u1", .status = MeetStatus::declined}, {.userID = "u2", .status = MeetStatus::declined}};
-  Meetup cafe = meetupAt("M-cafe", "Cafe", Date::fromUnixSeconds(1741716000), false);
+  Meetup cafe = meetupAt("M-cafe", "Cafe", Date::fromUnixSeconds(1741716000), Organizer::other);
   cafe.myStatus = MeetStatus::pending;
-  Meetup park = meetupAt("M-UP", "Park", Date::fromUnixSeconds(1741795200), false);  // Wed 17:00
+  Meetup park = meetupAt("M-UP", "Park", Date::fromUnixSeconds(1741795200), Organizer::other);  // Wed 17:00
   park.myStatus = MeetStatus::accepted;
   model->meetups.setItems({library, gym, cafe, park});
   // Per-meetup leads are found under the lower-cased id.

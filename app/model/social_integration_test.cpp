@@ -209,8 +209,8 @@ TEST_F(SocialIntegrationTest, MeetupAnswersAndChatMessagesTravelLive) {
   for (Student* invitee : {&ben, &cleo})
     ASSERT_TRUE(refreshedUntil(*invitee, [&] { return static_cast<bool>((*invitee)->meetups.meetup(meetupID)); }))
         << invitee->name << " did not get the invitation live";
-  runTask(ben->answerInvitation(meetupID, true));
-  runTask(cleo->answerInvitation(meetupID, false));
+  runTask(ben->answerInvitation(meetupID, Answer::accept));
+  runTask(cleo->answerInvitation(meetupID, Answer::decline));
   EXPECT_EQ(ben->meetups.meetup(meetupID)->myStatus, MeetStatus::accepted);
   EXPECT_EQ(cleo->meetups.meetup(meetupID)->myStatus, MeetStatus::declined);
   const auto answerOf = [&](const Student& invitee) {
@@ -348,7 +348,7 @@ TEST_F(SocialIntegrationTest, WithTheServiceStoppedEveryActionShowsItsFailureAnd
   EXPECT_EQ(toastAfter([&] { ana->friends.mutateState([](FriendsState& state) { state.paused = true; }); }),
             "Your sharing choice is saved on this device but could not be synced.");
   EXPECT_TRUE(ana->friends.state().paused) << "the choice stays on the device";
-  EXPECT_EQ(toastAfter([&] { runTask(ana->answerInvitation(meetupID, true)); }),
+  EXPECT_EQ(toastAfter([&] { runTask(ana->answerInvitation(meetupID, Answer::accept)); }),
             "Could not send your answer. Try again.");
   EXPECT_EQ(ana->meetups.items(), meetupsBefore) << "the answer was taken back";
   EXPECT_EQ(toastAfter([&] { EXPECT_FALSE(runTask(ana->blockUser(ben.id, "Ben Costa"))); }),

@@ -57,12 +57,11 @@ void AppModel::installCallbacks() {
   };
   // The store has changed already; the backend is told, and a refusal is undone by the
   // refresh that follows. An account without a relation id sends nothing.
-  enum class Answer { accept, decline };
   const auto answerRequest = [signedIn](const std::string& id, Answer answer) {
     const std::shared_ptr<AppModel> model = signedIn();
     if (!model) return;
     if (const std::optional<std::string> ref = model->friendDirectory().account(id).refID)
-      model->startTask(model->respondFriendRequest(*ref, answer == Answer::accept));
+      model->startTask(model->respondFriendRequest(*ref, answer));
   };
   friends.onAccept = [answerRequest](const std::string& id) { answerRequest(id, Answer::accept); };
   friends.onDecline = [answerRequest](const std::string& id) { answerRequest(id, Answer::decline); };

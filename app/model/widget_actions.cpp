@@ -2,6 +2,7 @@
 
 #include "backend/auth_service.h"
 #include "backend/meetup_records.h"
+#include "backend/sharing_records.h"
 #include "intents/widget_action_handler.h"
 #include "model/friend_directory.h"
 #include "model/friends_store.h"
@@ -29,12 +30,13 @@ bool countsAsSignedIn(const AppModel& model) {
 
 Awaitable<bool> answerMeetup(std::shared_ptr<AppModel> model, WidgetAction action) {
   if (!action.target) co_return true;
-  const bool accept = action.kind == Kind::acceptMeetup;
+  const Answer answer = action.kind == Kind::acceptMeetup ? Answer::accept : Answer::decline;
   // The store saves its whole list for the widgets with the edit; an unknown meetup changes nothing.
-  model->meetups.editItem(
-      *action.target, [&](Meetup& meetup) { meetup.myStatus = accept ? MeetStatus::accepted : MeetStatus::declined; });
+  model->meetups.editItem(*action.target, [&](Meetup& meetup) {
+    meetup.myStatus = answer == Answer::accept ? MeetStatus::accepted : MeetStatus::declined;
+  });
   const std::optional<MeetupRespondResult> answered =
-      co_await bestEffort(model->auth.respondMeetup(*action.target, accept));
+      co_await bestEffort(model->auth.respondMeetup(*action.target, answer));
   // Brings back the backend's status, also in place of the one set above when the answer failed.
   co_await model->refreshMeetups();
   if (!answered) co_return false;
@@ -50,8 +52,8 @@ Awaitable<bool> answerFriend(std::shared_ptr<AppModel> model, WidgetAction actio
     co_await model->refreshFriends();
     co_return true;
   }
-  const bool answered =
-      co_await succeeded(model->auth.respondFriendRequest(*friendship, action.kind == Kind::acceptFriend));
+  const Answer answer = action.kind == Kind::acceptFriend ? Answer::accept : Answer::decline;
+  const bool answered = co_await succeeded(model->auth.respondFriendRequest(*friendship, answer));
   co_await model->refreshFriends();
   if (!answered) co_return false;
   co_await model->refreshNotifications();
@@ -61,8 +63,9 @@ Awaitable<bool> answerFriend(std::shared_ptr<AppModel> model, WidgetAction actio
 Awaitable<bool> changeSharing(std::shared_ptr<AppModel> model, WidgetAction action) {
   const FriendsState before = model->friends.state();
   const bool paused = action.kind == Kind::pauseSharing;
-  const bool sent =
-      co_await succeeded(model->auth.updateSharing(std::string(rawValue(before.shareMode)), paused, before.sameClass));
+  SharingUpdate update{
+      .shareMode = std::string(rawValue(before.shareMode)), .paused = paused, .sameClassAlert = before.sameClass};
+  const bool sent = co_await succeeded(model->auth.updateSharing(std::move(update)));
   if (!sent) co_return false;
   const FriendsState& now = model->friends.state();
   // The backend has the change already; the store keeps it without handing it on again.

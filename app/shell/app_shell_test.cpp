@@ -115,7 +115,7 @@ TEST_F(AppShellTest, TurningWideMovesTheSheetIntoASidePanelWithoutClearingIt) {
   ViewTester shell = shellTester(compactWindow());
   model->presentSheet(editClass());
   shell.settle();
-  shell.resize({1200, 800}, true);
+  shell.resize({1200, 800}, InputKind::pointer);
   EXPECT_EQ(model->sheet.get(), editClass());
   EXPECT_TRUE(shell.shows("Edit class"));
   EXPECT_TRUE(shell.shows("Add another time"));

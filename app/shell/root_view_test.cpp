@@ -75,7 +75,7 @@ TEST_F(RootViewTest, TheWindowsProportionsChooseTheTabBarOrTheSidebar) {
     EXPECT_EQ(model->isWide.get(), row.wide);
   }
   ViewTester root = shellTester(compactWindow());
-  root.resize({1200, 800}, true);
+  root.resize({1200, 800}, InputKind::pointer);
   EXPECT_TRUE(showsSidebar(root));
   EXPECT_TRUE(model->isWide.get());
 }

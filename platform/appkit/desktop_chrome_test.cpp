@@ -30,9 +30,11 @@ protected:
                           DesktopAlert()});
   }
 
-  void reportFullScreen(ViewTester& page, bool full) {
-    page.viewSession().handle(
-        UiEvent{.kind = UiEventKind::device, .size = {1200, 800}, .hasPointer = true, .fullScreen = full});
+  enum class Screen { full, windowed };
+
+  void reportScreen(ViewTester& page, Screen screen) {
+    page.viewSession().handle(UiEvent{
+        .kind = UiEventKind::device, .size = {1200, 800}, .hasPointer = true, .fullScreen = screen == Screen::full});
     page.settle();
   }
 };
@@ -75,13 +77,13 @@ TEST_F(DesktopChromeTest, TheToolbarStripEntersFullScreenAndThePageReportMovesTh
   ASSERT_FALSE(page.commands().empty());
   EXPECT_EQ(page.commands().back(), (ViewCommands::Command{"fullScreen", "enter", {}, false}));
 
-  reportFullScreen(page, true);
+  reportScreen(page, Screen::full);
   EXPECT_TRUE(window.styleMask.fullScreen);
   EXPECT_EQ(events, (std::vector<std::string>{"will", "did"}));
   EXPECT_FALSE(page.exists(ViewTester::label("Enter Full Screen"))) << "no toolbar in full screen";
-  reportFullScreen(page, true);
+  reportScreen(page, Screen::full);
   EXPECT_EQ(events.size(), 2u) << "a report without a change sends no event";
-  reportFullScreen(page, false);
+  reportScreen(page, Screen::windowed);
   EXPECT_EQ(events.back(), "exit");
   EXPECT_TRUE(page.exists(ViewTester::label("Enter Full Screen")));
 

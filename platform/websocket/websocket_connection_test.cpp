@@ -32,7 +32,9 @@ struct Conversation {
   bool stillOpen = true;
 };
 
-Awaitable<Conversation> talk(std::string url, std::vector<std::string> messages, bool closeAtEnd) {
+enum class AtTheEnd { close, stayOpen };
+
+Awaitable<Conversation> talk(std::string url, std::vector<std::string> messages, AtTheEnd end) {
   // Built before the first await: g++ 12 destroys the temporaries of a co_await expression twice.
   std::vector<HttpHeader> headers;
   headers.push_back({"apikey", "publishable"});
@@ -42,7 +44,7 @@ Awaitable<Conversation> talk(std::string url, std::vector<std::string> messages,
     co_await socket->sendText(message);
     conversation.replies.push_back(co_await socket->receiveText());
   }
-  if (closeAtEnd) co_await socket->close();
+  if (end == AtTheEnd::close) co_await socket->close();
   conversation.stillOpen = socket->isOpen();
   co_return conversation;
 }
@@ -53,7 +55,7 @@ TEST(WebSocketConnectionTest, TextsGoBothWaysWithTheHeadersAndTargetOfTheUrl) {
   LoopbackServer server(bracketEcho(upgrade, clientClosed));
 
   Conversation conversation = runTask(talk(server.url("/realtime/v1/websocket?apikey=k&vsn=1.0.0", "ws"),
-                                           std::vector<std::string>{"one", "{\"two\":2}"}, true));
+                                           std::vector<std::string>{"one", "{\"two\":2}"}, AtTheEnd::close));
 
   EXPECT_EQ(upgrade.target, "/realtime/v1/websocket?apikey=k&vsn=1.0.0");
   EXPECT_EQ(upgrade.header("apikey"), "publishable");
@@ -69,7 +71,8 @@ TEST(WebSocketConnectionTest, AfterTheServerClosesNothingMoreIsReceived) {
   std::atomic<bool> clientClosed = false;
   LoopbackServer server(bracketEcho(upgrade, clientClosed));
 
-  Conversation conversation = runTask(talk(server.url("/", "ws"), std::vector<std::string>{"hello", "bye"}, false));
+  Conversation conversation =
+      runTask(talk(server.url("/", "ws"), std::vector<std::string>{"hello", "bye"}, AtTheEnd::stayOpen));
 
   ASSERT_EQ(conversation.replies.size(), 2u);
   EXPECT_EQ(conversation.replies[0], "[hello]");
@@ -87,7 +90,7 @@ TEST(WebSocketConnectionTest, SecureConnectionsVerifyTheCertificate) {
     // Larger than a TLS record, so that a frame goes out in several writes.
     const std::string large(100 * 1024 + 3, 's');
     Conversation conversation =
-        runTask(talk(server.url("/socket", "wss"), std::vector<std::string>{"secure", large}, true));
+        runTask(talk(server.url("/socket", "wss"), std::vector<std::string>{"secure", large}, AtTheEnd::close));
     ASSERT_EQ(conversation.replies.size(), 2u);
     EXPECT_EQ(conversation.replies[0], "[secure]");
     EXPECT_EQ(conversation.replies[1], "[" + large + "]");
@@ -96,7 +99,8 @@ TEST(WebSocketConnectionTest, SecureConnectionsVerifyTheCertificate) {
   }
   {
     TrustedCertificateScope trustAnother(TestCertificate::generate());
-    EXPECT_THROW(runTask(talk(server.url("/socket", "wss"), std::vector<std::string>{"secure"}, true)), TransportError);
+    EXPECT_THROW(runTask(talk(server.url("/socket", "wss"), std::vector<std::string>{"secure"}, AtTheEnd::close)),
+                 TransportError);
   }
 }
 

@@ -12,6 +12,7 @@
 namespace quorvel {
 namespace {
 
+using testing::Layout;
 using testing::lesson;
 using testing::shownWith;
 using testing::typeTime;
@@ -21,15 +22,15 @@ protected:
   ClassItem item = lesson("DRAFT-ID", "", 0, "09:00", "10:30");
   bool isNew = true;
   bool reviewing = false;
-  bool wide = false;
+  Layout layout = Layout::compact;
   std::unique_ptr<ViewTester> tester;
 
   void open() {
     model->presentSheet(AppSheet{AppSheet::EditClass{.item = item, .isNew = isNew, .reviewing = reviewing}});
     tester = std::make_unique<ViewTester>(
-        [this](ViewContext&) { return shownWith(EditClassSheet(item, isNew, reviewing), *model, wide); });
+        [this](ViewContext&) { return shownWith(EditClassSheet(item, isNew, reviewing), *model, layout); });
   }
-  void save() { tester->tap(ViewTester::label(wide ? "Save" : "Done")); }
+  void save() { tester->tap(ViewTester::label(layout == Layout::wide ? "Save" : "Done")); }
   const std::vector<ClassItem>& stored() const { return model->schedule.classes(); }
 };
 

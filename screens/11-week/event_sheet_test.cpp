@@ -9,6 +9,7 @@
 namespace quorvel {
 namespace {
 
+using testing::Layout;
 using testing::shownWith;
 using testing::typeTime;
 
@@ -21,7 +22,7 @@ protected:
   void open() {
     model->presentSheet(AppSheet{AppSheet::Event{.event = event, .isNew = isNew}});
     tester = std::make_unique<ViewTester>(
-        [this](ViewContext&) { return shownWith(EventSheet(event, isNew), *model, false); });
+        [this](ViewContext&) { return shownWith(EventSheet(event, isNew), *model, Layout::compact); });
   }
   void pick(const std::string& picker, const std::string& day) { tester->select(ViewTester::label(picker), day); }
   void save() { tester->tap(ViewTester::label("Done")); }

@@ -254,11 +254,11 @@ View OccurrenceSheet(Occurrence occurrence) {
   });
 }
 
-View OccurrenceButtons(Occurrence occ, bool showsCancel) {
+View OccurrenceButtons(Occurrence occ, CancelButton showsCancel) {
   return Component([occ = std::move(occ), showsCancel](ViewContext& context) {
     Views buttons;
     std::vector<OccurrenceAction> actions = actionsFor(&appModel(context), occ);
-    if (showsCancel) actions.push_back({"Cancel", ButtonRole::cancel, [] {}});
+    if (showsCancel == CancelButton::shown) actions.push_back({"Cancel", ButtonRole::cancel, [] {}});
     for (OccurrenceAction& action : actions)
       buttons.push_back(Button(action.title, std::move(action.action), action.role));
     return Group(std::move(buttons));

@@ -18,9 +18,10 @@
 namespace quorvel {
 
 View OccurrenceSheet(Occurrence occurrence);
-// The buttons alone, without a container: the caller stacks them. With `showsCancel`
-// a last "Cancel" button that does nothing is added.
-View OccurrenceButtons(Occurrence occ, bool showsCancel);
+// The buttons alone, without a container: the caller stacks them. With the cancel button
+// shown, a last "Cancel" button that does nothing is added.
+enum class CancelButton { shown, hidden };
+View OccurrenceButtons(Occurrence occ, CancelButton showsCancel);
 
 // The occurrence's state in one sentence, by its skip reason first.
 std::string occurrenceExplanation(const Occurrence& occurrence);

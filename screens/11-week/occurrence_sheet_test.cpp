@@ -11,6 +11,7 @@
 namespace quorvel {
 namespace {
 
+using testing::Layout;
 using testing::lesson;
 using testing::shownWith;
 
@@ -28,7 +29,7 @@ protected:
   }
   void open(const Occurrence& occurrence) {
     tester = std::make_unique<ViewTester>(
-        [this, occurrence](ViewContext&) { return shownWith(OccurrenceSheet(occurrence), *model, false); });
+        [this, occurrence](ViewContext&) { return shownWith(OccurrenceSheet(occurrence), *model, Layout::compact); });
   }
   std::vector<std::string> buttons() const {
     std::vector<std::string> titles;
@@ -135,8 +136,9 @@ TEST_F(OccurrenceSheetTest, ASkippedOrCancelledEventSaysSoAndComesBack) {
 TEST_F(OccurrenceSheetTest, TheButtonsAloneCanEndWithCancel) {
   model->schedule.upsert(lesson("ART", "Art", 0, "09:00", "10:00"));
   const Occurrence occurrence = occurrenceOf("ART");
-  tester = std::make_unique<ViewTester>(
-      [this, occurrence](ViewContext&) { return shownWith(OccurrenceButtons(occurrence, true), *model, false); });
+  tester = std::make_unique<ViewTester>([this, occurrence](ViewContext&) {
+    return shownWith(OccurrenceButtons(occurrence, CancelButton::shown), *model, Layout::compact);
+  });
   EXPECT_EQ(buttons().back(), "Cancel");
   EXPECT_EQ(buttons().size(), 5u);
 }

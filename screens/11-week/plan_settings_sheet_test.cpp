@@ -9,6 +9,7 @@
 namespace quorvel {
 namespace {
 
+using testing::Layout;
 using testing::shownWith;
 
 class PlanSettingsSheetTest : public AppModelTest {
@@ -22,8 +23,8 @@ protected:
     open();
   }
   void open() {
-    tester =
-        std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(PlanSettingsSheet(), *model, false); });
+    tester = std::make_unique<ViewTester>(
+        [this](ViewContext&) { return shownWith(PlanSettingsSheet(), *model, Layout::compact); });
   }
   const Term& term() const { return model->schedule.overrides.term(); }
   const std::vector<DayOffRange>& ranges() const { return model->schedule.overrides.ranges(); }

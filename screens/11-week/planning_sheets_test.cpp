@@ -11,6 +11,7 @@
 namespace quorvel {
 namespace {
 
+using testing::Layout;
 using testing::lesson;
 using testing::shownWith;
 using testing::typeTime;
@@ -19,16 +20,16 @@ class PlanSheetShellTest : public AppModelTest {};
 
 TEST_F(PlanSheetShellTest, EachLayoutConfirmsItsOwnWayAndWithoutAnActionNotAtAll) {
   int confirmed = 0;
-  bool wide = false;
+  Layout layout = Layout::compact;
   std::function<void()> onConfirm = [&] { ++confirmed; };
   ViewTester tester([&](ViewContext&) {
     return shownWith(PlanSheetShell{.title = "Change this day", .onConfirm = onConfirm, .content = {}}.body(), *model,
-                     wide);
+                     layout);
   });
   tester.tap(ViewTester::label("Done"));
   EXPECT_EQ(confirmed, 1);
   EXPECT_FALSE(tester.exists(ViewTester::text("Save")));
-  wide = true;
+  layout = Layout::wide;
   testing::rerender(tester);
   EXPECT_FALSE(tester.exists(ViewTester::label("Close")));
   tester.tap(ViewTester::text("Save"));
@@ -36,7 +37,7 @@ TEST_F(PlanSheetShellTest, EachLayoutConfirmsItsOwnWayAndWithoutAnActionNotAtAll
   onConfirm = nullptr;
   testing::rerender(tester);
   EXPECT_FALSE(tester.exists(ViewTester::text("Save")));
-  wide = false;
+  layout = Layout::compact;
   testing::rerender(tester);
   EXPECT_FALSE(tester.exists(ViewTester::label("Done")));
 
@@ -57,7 +58,7 @@ protected:
   void open() {
     model->presentSheet(AppSheet{AppSheet::ChangeDay{.item = base, .date = tuesday, .existing = existing}});
     tester = std::make_unique<ViewTester>(
-        [this](ViewContext&) { return shownWith(ChangeDaySheet(base, tuesday, existing), *model, false); });
+        [this](ViewContext&) { return shownWith(ChangeDaySheet(base, tuesday, existing), *model, Layout::compact); });
   }
   const std::vector<ClassOverride>& overrides() const { return model->schedule.overrides.items(); }
   std::string room() const {

@@ -10,6 +10,7 @@ namespace {
 
 using testing::Block;
 using testing::blockOf;
+using testing::Layout;
 using testing::lesson;
 using testing::reportFrames;
 using testing::shownWith;
@@ -37,7 +38,7 @@ protected:
   std::vector<ClassItem> classes;
   std::vector<ClassItem> opened;
   std::optional<double> hourOverride;
-  bool wide = false;
+  Layout layout = Layout::compact;
   std::optional<Rect> dayBar;
   std::vector<int> days{0, 1, 2, 3, 4};
   int timelineDay = 0;
@@ -45,12 +46,12 @@ protected:
   View grid() {
     View view = WeekGrid(classes, days, 0, dayBar, [this](const ClassItem& item) { opened.push_back(item); });
     if (hourOverride) view.environment<HourHeightKey>(hourOverride);
-    return shownWith(std::move(view), *model, wide);
+    return shownWith(std::move(view), *model, layout);
   }
   View timeline() {
     View view = DayTimeline(classes, timelineDay, 0, dayBar, [this](const ClassItem& item) { opened.push_back(item); });
     if (hourOverride) view.environment<HourHeightKey>(hourOverride);
-    return shownWith(std::move(view), *model, wide);
+    return shownWith(std::move(view), *model, layout);
   }
 };
 
@@ -95,7 +96,7 @@ TEST_F(TimelineGridTest, BlocksGoToTheColumnOfTheirWeekdayAndTapsOpenTheirClass)
 }
 
 TEST_F(TimelineGridTest, WideColumnsShareTheWidthWithTheAxisOrFollowTheDayBar) {
-  wide = true;
+  layout = Layout::wide;
   classes = {lesson("mon", "Maths", 0, "09:00", "10:00")};
   ViewTester tester([this](ViewContext&) { return grid(); });
   // Before the day bar is measured, 608 pt give each column 100 pt and the axis 108.

@@ -32,6 +32,7 @@ namespace {
 
 using server::testing::Backend;
 using testing::blockOf;
+using testing::Layout;
 using testing::reportFrames;
 using testing::shownWith;
 using testing::typeTime;
@@ -83,9 +84,10 @@ protected:
     model->onboarding.setSession(true);
     ASSERT_TRUE(model->isSignedIn());
     user = text::lowercased(*model->auth.userID().get());
-    week = std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(WeekScreen(), *model, false); });
-    sheet =
-        std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(presentedSheet(*model), *model, false); });
+    week =
+        std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(WeekScreen(), *model, Layout::compact); });
+    sheet = std::make_unique<ViewTester>(
+        [this](ViewContext&) { return shownWith(presentedSheet(*model), *model, Layout::compact); });
   }
 
   // Lets the schedule queue carry every write to the backend.

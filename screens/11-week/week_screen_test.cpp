@@ -11,6 +11,7 @@
 namespace quorvel {
 namespace {
 
+using testing::Layout;
 using testing::lesson;
 using testing::reportFrames;
 using testing::shownWith;
@@ -25,12 +26,12 @@ TEST(FittedHourHeightTest, FillsTheAreaBetween38And170PointsAnHour) {
 
 class WeekScreenTest : public AppModelTest {
 protected:
-  bool wide = false;
+  Layout layout = Layout::compact;
   std::unique_ptr<ViewTester> screen;
 
   void SetUp() override {
     AppModelTest::SetUp();
-    screen = std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(WeekScreen(), *model, wide); });
+    screen = std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(WeekScreen(), *model, layout); });
   }
   ViewTester& tester() { return *screen; }
 
@@ -134,7 +135,7 @@ TEST_F(WeekScreenTest, AWeekendShortensTheCompactBarToInitials) {
 }
 
 TEST_F(WeekScreenTest, TheWideDayBarNamesDaysInFullFrom104PointsEach) {
-  wide = true;
+  layout = Layout::wide;
   store({lesson("mon", "Maths", 0, "09:00", "10:00")});
   EXPECT_EQ(segmentTitles("Week, today is Monday").front(), "Mon") << "before the first measurement";
   tester().measureFrame(ViewTester::label("Week, today is Monday"), {{180, 30}, {520, 52}});

@@ -147,8 +147,9 @@ View CalendarDayView(Date day, std::vector<DayEntry> entries, bool filtered,
   return Component([day, entries = std::move(entries), filtered, open, hourPx, minCard](ViewContext& context) {
     const AppModel& model = appModel(context);
     const Calendar calendar = Calendar::current();
-    const bool isToday = calendar.isSameDay(day, calendar.startOfDay(model.clock->date()));
-    const int minutesNow = model.clock->minutesNow();
+    const std::optional<int> minutesNowToday = calendar.isSameDay(day, calendar.startOfDay(model.clock->date()))
+                                                   ? std::optional(model.clock->minutesNow())
+                                                   : std::nullopt;
     const HourRange hours = hourRange(entries);
     const std::string dayKey = dayFormatter().format(day);
 
@@ -189,7 +190,7 @@ View CalendarDayView(Date day, std::vector<DayEntry> entries, bool filtered,
     // The cards' width is the grid's, measured; until then the window's less the margins.
     const Size before{context.environment().windowSize.width - 24 - 36 - 8, gridHeight};
     View cards = GeometryReader(
-        [entries = entries, hours, hourPx, minCard, isToday, minutesNow, open](Size size) {
+        [entries = entries, hours, hourPx, minCard, minutesNowToday, open](Size size) {
           const std::vector<DayEntry> timed = [&] {
             std::vector<DayEntry> kept;
             for (const DayEntry& entry : entries)
@@ -207,9 +208,9 @@ View CalendarDayView(Date day, std::vector<DayEntry> entries, bool filtered,
             card.id(entry.id);
             layers.push_back(std::move(card));
           }
-          if (showsNowLine(hours, isToday, minutesNow)) {
+          if (showsNowLine(hours, minutesNowToday)) {
             View marker = nowLineView();
-            marker.offset(0, (minutesNow - hours.first * 60) / 60.0 * hourPx).allowsHitTesting(false);
+            marker.offset(0, (*minutesNowToday - hours.first * 60) / 60.0 * hourPx).allowsHitTesting(false);
             layers.push_back(std::move(marker));
           }
           return ZStack(Alignment::topLeading(), std::move(layers));
@@ -228,7 +229,7 @@ View CalendarDayView(Date day, std::vector<DayEntry> entries, bool filtered,
     View content = VStack(0, HorizontalAlignment::center, std::move(timeline));
     content.padding(Edges::bottom, 96);
 
-    const int startRow = scrollToStart(entries, hours, isToday, minutesNow);
+    const int startRow = scrollToStart(entries, hours, minutesNowToday);
     const auto scrollTo = context.scrollProxy();
     View scroll = ScrollView(Axis::vertical, {std::move(content)});
     scroll

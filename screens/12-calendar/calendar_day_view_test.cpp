@@ -11,22 +11,24 @@
 #include "platform/time/calendar.h"
 #include "platform/ui/testing/view_tester.h"
 #include "screens/12-calendar/now_line_view.h"
+#include "screens/12-calendar/testing/marked_off.h"
 
 namespace quorvel {
 namespace {
 
+using testing::markedOff;
+
 const Date monday = *dayFormatter().parse("2025-03-10");
 const Date tuesday = *dayFormatter().parse("2025-03-11");
 
-DayEntry entry(std::string id, DayEntry::Kind kind, int start, int end, std::string detail = "", bool off = false) {
+DayEntry entry(std::string id, DayEntry::Kind kind, int start, int end, std::string detail = "") {
   return DayEntry{.id = id,
                   .kind = kind,
                   .title = id,
                   .detail = std::move(detail),
                   .color = Color::hex(0x3366CC),
                   .startMin = start,
-                  .endMin = end,
-                  .off = off};
+                  .endMin = end};
 }
 
 class CalendarDayViewTest : public AppModelTest {
@@ -55,7 +57,7 @@ TEST_F(CalendarDayViewTest, AnEmptyDaySaysWhyAboveTheBareGrid) {
 }
 
 TEST_F(CalendarDayViewTest, EntriesWithoutATimeAreRowsThatOpenTheirEntry) {
-  DayEntry off = entry("Dies academicus", DayEntry::Kind::dayOff, -1, -1, "", true);
+  DayEntry off = markedOff(entry("Dies academicus", DayEntry::Kind::dayOff, -1, -1));
   DayEntry exam = entry("Algebra", DayEntry::Kind::exam, -1, -1);
   const auto tester = show(tuesday, {exam, off});
   EXPECT_FALSE(tester->shows("Nothing planned this day")) << "the day is not empty";
@@ -91,7 +93,7 @@ TEST_F(CalendarDayViewTest, TheBannerCountsOverlappingPairsAndTheCardsCarryTheMa
        {},
        {"Two things overlap"}},
       {"an off entry",
-       {entry("A", DayEntry::Kind::lesson, 540, 600, "", true), entry("B", DayEntry::Kind::exam, 540, 600)},
+       {markedOff(entry("A", DayEntry::Kind::lesson, 540, 600)), entry("B", DayEntry::Kind::exam, 540, 600)},
        {},
        {"Two things overlap"}},
   };

@@ -12,15 +12,17 @@
 #include "screens/12-calendar/calendar_full_month.h"
 #include "screens/12-calendar/calendar_list_view.h"
 #include "screens/12-calendar/calendar_year_view.h"
+#include "screens/12-calendar/testing/marked_off.h"
 
 namespace quorvel {
 namespace {
 
+using testing::markedOff;
+
 Date day(const char* key) { return *dayFormatter().parse(key); }
 
-DayEntry entry(std::string id, int start, int end, DayEntry::Kind kind = DayEntry::Kind::lesson, bool off = false) {
-  return DayEntry{
-      .id = id, .kind = kind, .title = id, .color = Color::hex(0x3366CC), .startMin = start, .endMin = end, .off = off};
+DayEntry entry(std::string id, int start, int end, DayEntry::Kind kind = DayEntry::Kind::lesson) {
+  return DayEntry{.id = id, .kind = kind, .title = id, .color = Color::hex(0x3366CC), .startMin = start, .endMin = end};
 }
 
 std::string keyOf(const std::optional<Date>& date) { return date ? dayFormatter().format(*date) : "-"; }
@@ -88,7 +90,7 @@ TEST_F(CalendarMonthViewsTest, TheFullMonthMarksDaysSpeaksThemAndHandsBackATappe
   // March 2025 has six rows: 100 pt each in a 600 pt tall window.
   planned["2025-03-10"] = {entry("Maths", 540, 600), entry("Physics", 570, 630), entry("Lunch", 720, 780),
                            entry("Gym", 1000, 1060), entry("Choir", 1100, 1160), entry("Reading", -1, -1)};
-  planned["2025-03-11"] = {entry("Skipped", 540, 600, DayEntry::Kind::lesson, true),
+  planned["2025-03-11"] = {markedOff(entry("Skipped", 540, 600, DayEntry::Kind::lesson)),
                            entry("Exam", 540, 600, DayEntry::Kind::exam)};
   planned["2025-03-12"] = {entry("One", 540, 600), entry("Two", 600, 660), entry("Three", 700, 760),
                            entry("Four", 800, 860)};

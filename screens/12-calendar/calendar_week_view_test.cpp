@@ -9,15 +9,17 @@
 #include "model/day_key.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/testing/view_tester.h"
+#include "screens/12-calendar/testing/marked_off.h"
 
 namespace quorvel {
 namespace {
 
+using testing::markedOff;
+
 Date day(const char* key) { return *dayFormatter().parse(key); }
 
-DayEntry entry(std::string id, int start, int end, DayEntry::Kind kind = DayEntry::Kind::lesson, bool off = false) {
-  return DayEntry{
-      .id = id, .kind = kind, .title = id, .color = Color::hex(0x3366CC), .startMin = start, .endMin = end, .off = off};
+DayEntry entry(std::string id, int start, int end, DayEntry::Kind kind = DayEntry::Kind::lesson) {
+  return DayEntry{.id = id, .kind = kind, .title = id, .color = Color::hex(0x3366CC), .startMin = start, .endMin = end};
 }
 
 // The hour labels are hidden from accessibility, so the tests count what the page draws.
@@ -88,7 +90,7 @@ TEST_F(CalendarWeekViewTest, ColumnsShareOneHourRangeAndTheAllDayRowShowsOnlyWhe
   EXPECT_TRUE(empty->shows("16"));
 
   planned["2025-03-11"] = {entry("Early", 375, 420)};
-  planned["2025-03-12"] = {entry("Holiday", -1, -1, DayEntry::Kind::dayOff, true)};
+  planned["2025-03-12"] = {markedOff(entry("Holiday", -1, -1, DayEntry::Kind::dayOff))};
   planned["2025-03-14"] = {entry("Late", 1200, 1290)};
   calls = 0;
   const auto busy = show(week());
@@ -103,7 +105,7 @@ TEST_F(CalendarWeekViewTest, ColumnsShareOneHourRangeAndTheAllDayRowShowsOnlyWhe
 
 TEST_F(CalendarWeekViewTest, OverlappingEntriesShareTheColumnAndHeadersPickTheirDay) {
   planned["2025-03-13"] = {entry("B", 570, 630), entry("A", 540, 600),
-                           entry("Skipped", 540, 600, DayEntry::Kind::lesson, true),
+                           markedOff(entry("Skipped", 540, 600, DayEntry::Kind::lesson)),
                            entry("Exam", 720, 735, DayEntry::Kind::exam)};
   const auto tester = show(week());
   EXPECT_TRUE(tester->exists(ViewTester::label("A, 09:00–10:00")));

@@ -105,10 +105,10 @@ CardFrame dayCardFrame(const DayEntry& entry, const ClassLane& lane, const HourR
                    .height = std::max(y(entry.endMin) - y(entry.startMin) - 4, minCard - 4)};
 }
 
-int scrollToStart(const std::vector<DayEntry>& entries, const HourRange& hours, bool isToday, int minutesNow) {
+int scrollToStart(const std::vector<DayEntry>& entries, const HourRange& hours, std::optional<int> minutesNowToday) {
   int target = hours.first * 60;
-  if (isToday) {
-    target = std::max(0, minutesNow);
+  if (minutesNowToday) {
+    target = std::max(0, *minutesNowToday);
   } else {
     std::optional<int> attended, any;
     for (const DayEntry& entry : entries) {
@@ -122,8 +122,8 @@ int scrollToStart(const std::vector<DayEntry>& entries, const HourRange& hours, 
   return std::min(row, std::max(hours.last - hours.first - 1, 0));
 }
 
-bool showsNowLine(const HourRange& hours, bool isToday, int minutesNow) {
-  return isToday && hours.first * 60 <= minutesNow && minutesNow <= hours.last * 60;
+bool showsNowLine(const HourRange& hours, std::optional<int> minutesNowToday) {
+  return minutesNowToday && hours.first * 60 <= *minutesNowToday && *minutesNowToday <= hours.last * 60;
 }
 
 }  // namespace quorvel

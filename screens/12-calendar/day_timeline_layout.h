@@ -10,6 +10,7 @@
 //   if (overlappingEntryIds(entries).contains(entry.id)) mark();
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -55,11 +56,12 @@ struct CardFrame {
 CardFrame dayCardFrame(const DayEntry& entry, const ClassLane& lane, const HourRange& hours, double hourPx,
                        double minCard, double gridWidth);
 
-// The hour row the day timeline opens at: one hour above now on today, else above the
-// first attended entry (or the first entry, or the grid's start).
-int scrollToStart(const std::vector<DayEntry>& entries, const HourRange& hours, bool isToday, int minutesNow);
+// The hour row the day timeline opens at: one hour above now on today (`minutesNowToday`,
+// none on another day), else above the first attended entry (or the first entry, or the
+// grid's start).
+int scrollToStart(const std::vector<DayEntry>& entries, const HourRange& hours, std::optional<int> minutesNowToday);
 
-// Whether the current-time marker shows: today, within the grid's hours (ends included).
-bool showsNowLine(const HourRange& hours, bool isToday, int minutesNow);
+// Whether the current-time marker shows: on today, within the grid's hours (ends included).
+bool showsNowLine(const HourRange& hours, std::optional<int> minutesNowToday);
 
 }  // namespace quorvel

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "screens/12-calendar/testing/marked_off.h"
+
 namespace quorvel {
 namespace {
 
-DayEntry timed(std::string id, int start, int end, bool off = false) {
-  return DayEntry{.id = id, .title = id, .startMin = start, .endMin = end, .off = off};
+using testing::markedOff;
+
+DayEntry timed(std::string id, int start, int end) {
+  return DayEntry{.id = id, .title = id, .startMin = start, .endMin = end};
 }
 
 TEST(DayTimelineLayoutTest, TheGridCoversEightToSevenAndGrowsToWholeHours) {
@@ -25,7 +29,7 @@ TEST(DayTimelineLayoutTest, TheGridCoversEightToSevenAndGrowsToWholeHours) {
       {"ends 19:01", {timed("a", 600, 1141)}, {8, 20}},
       {"ends 23:59", {timed("a", 1300, 1439)}, {8, 24}},
       {"ends 24:00", {timed("a", 1300, 1440)}, {8, 24}},
-      {"an off entry counts", {timed("a", 360, 420, true)}, {6, 19}},
+      {"an off entry counts", {markedOff(timed("a", 360, 420))}, {6, 19}},
   };
   for (const auto& check : cases) EXPECT_EQ(hourRange(check.entries), check.expected) << check.name;
 }
@@ -50,7 +54,7 @@ TEST(DayTimelineLayoutTest, OverlapsAndLanesFollowTheStrictRuleAndTheMinimumBloc
        {{"a", "b"}, {"a", "c"}},
        {{"a", {0, 2}}, {"b", {1, 2}}, {"c", {1, 2}}}},
       {"off shares lanes but never overlaps",
-       {timed("skipped", 600, 660, true), timed("exam", 600, 660)},
+       {markedOff(timed("skipped", 600, 660)), timed("exam", 600, 660)},
        {},
        {},
        {{"skipped", {0, 2}}, {"exam", {1, 2}}}},
@@ -94,18 +98,18 @@ TEST(DayTimelineLayoutTest, PlacesCardsInTheirLaneWithTheMinimumHeight) {
 
 TEST(DayTimelineLayoutTest, OpensOneHourAboveNowOrTheFirstEntryAndShowsTheLineOnlyWithinTheGrid) {
   const HourRange hours{8, 19};
-  EXPECT_EQ(scrollToStart({}, hours, false, 0), 0);
-  EXPECT_EQ(scrollToStart({}, hours, true, 390), 0) << "06:30 today";
-  EXPECT_FALSE(showsNowLine(hours, true, 390));
-  EXPECT_EQ(scrollToStart({}, hours, true, 800), 4) << "13:20 today opens at 12:00";
-  EXPECT_TRUE(showsNowLine(hours, true, 800));
-  EXPECT_TRUE(showsNowLine(hours, true, 1140)) << "the last hour itself";
-  EXPECT_FALSE(showsNowLine(hours, false, 800));
-  EXPECT_EQ(scrollToStart({timed("off", 600, 660, true), timed("b", 900, 960)}, hours, false, 0), 6)
+  EXPECT_EQ(scrollToStart({}, hours, std::nullopt), 0);
+  EXPECT_EQ(scrollToStart({}, hours, 390), 0) << "06:30 today";
+  EXPECT_FALSE(showsNowLine(hours, 390));
+  EXPECT_EQ(scrollToStart({}, hours, 800), 4) << "13:20 today opens at 12:00";
+  EXPECT_TRUE(showsNowLine(hours, 800));
+  EXPECT_TRUE(showsNowLine(hours, 1140)) << "the last hour itself";
+  EXPECT_FALSE(showsNowLine(hours, std::nullopt));
+  EXPECT_EQ(scrollToStart({markedOff(timed("off", 600, 660)), timed("b", 900, 960)}, hours, std::nullopt), 6)
       << "above the first attended entry";
-  EXPECT_EQ(scrollToStart({timed("off", 600, 660, true)}, hours, false, 0), 1) << "else above the first entry";
-  EXPECT_EQ(scrollToStart({timed("late", 1380, 1440)}, {8, 24}, false, 0), 14);
-  EXPECT_EQ(scrollToStart({}, hours, true, 1430), 10) << "never past the last row";
+  EXPECT_EQ(scrollToStart({markedOff(timed("off", 600, 660))}, hours, std::nullopt), 1) << "else above the first entry";
+  EXPECT_EQ(scrollToStart({timed("late", 1380, 1440)}, {8, 24}, std::nullopt), 14);
+  EXPECT_EQ(scrollToStart({}, hours, 1430), 10) << "never past the last row";
 }
 
 }  // namespace

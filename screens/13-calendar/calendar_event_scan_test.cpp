@@ -25,6 +25,7 @@ namespace {
 
 using testing::eventReply;
 using testing::eventRow;
+using testing::Layout;
 using testing::lesson;
 using testing::shownWith;
 
@@ -42,7 +43,8 @@ protected:
     Defaults::standard().remove("calendarViewKind");
     model = signedInModel(service);
     model->schedule.upsert(lesson("C-ALG", "Algebra", 0, "09:00", "10:30"));
-    screen = std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(CalendarScreen(), *model, false); });
+    screen = std::make_unique<ViewTester>(
+        [this](ViewContext&) { return shownWith(CalendarScreen(), *model, Layout::compact); });
   }
   void TearDown() override {
     screen.reset();
@@ -161,7 +163,8 @@ TEST_F(CalendarEventScanTest, APictureHandedOverBeforeTheScreenShowsWaitsForTheN
   service.reply(scanPath, eventReply({eventRow("Quiz night", "2025-03-14", "20:00")}));
   screen.reset();
   model->pendingEventPhoto.set(poster());
-  screen = std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(CalendarScreen(), *model, false); });
+  screen = std::make_unique<ViewTester>(
+      [this](ViewContext&) { return shownWith(CalendarScreen(), *model, Layout::compact); });
   clock->advance(2);
   screen->settle();
   EXPECT_NE(model->pendingEventPhoto.get(), nullptr);

@@ -23,6 +23,7 @@ namespace {
 
 using testing::eventReply;
 using testing::eventRow;
+using testing::Layout;
 using testing::shownWith;
 
 constexpr const char* scanPath = "/functions/v1/scan-event";
@@ -47,8 +48,8 @@ protected:
   }
   void open() {
     model->presentSheet(AppSheet{AppSheet::Plain::scanEvent});
-    tester =
-        std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(EventPictureSheet(), *model, false); });
+    tester = std::make_unique<ViewTester>(
+        [this](ViewContext&) { return shownWith(EventPictureSheet(), *model, Layout::compact); });
   }
   void waitFor(const std::string& text) {
     runAlongRealTimeUntil(

@@ -17,6 +17,7 @@
 namespace quorvel {
 namespace {
 
+using testing::Layout;
 using testing::lesson;
 using testing::shownWith;
 
@@ -29,12 +30,12 @@ constexpr std::string_view twoMathsClasses = R"({"scan_id": "scan-1", "has_color
 
 class ScanScheduleSheetTest : public AppModelTest {
 protected:
-  void open(std::optional<ScanMode> mode, bool wide = false) {
+  void open(std::optional<ScanMode> mode, Layout layout = Layout::compact) {
     model->presentSheet(AppSheet{AppSheet::Scan{mode}});
     // As the shell keeps it: on screen or parked; a finished sheet goes away and its reading with it.
-    tester = std::make_unique<ViewTester>([this, mode, wide](ViewContext&) {
+    tester = std::make_unique<ViewTester>([this, mode, layout](ViewContext&) {
       if (!model->sheet.get() && model->parkedSheets.get().empty()) return views::Text("No sheet");
-      return shownWith(ScanScheduleSheet(mode), *model, wide);
+      return shownWith(ScanScheduleSheet(mode), *model, layout);
     });
     tester->settle();
   }
@@ -194,7 +195,7 @@ TEST_F(ScanScheduleSheetTest, APictureDroppedWhileAReadingRunsStartsNoSecondRead
   signIn();
   service.reply(std::string(scanPath), std::string(twoMathsClasses));
   model->pendingScanPhoto.set(photo());
-  open(ScanMode::replace, true);
+  open(ScanMode::replace, Layout::wide);
   runMainQueueUntil([&] {
     tester->settle();
     return service.countTo(std::string(scanPath)) == 1;
@@ -210,7 +211,7 @@ TEST_F(ScanScheduleSheetTest, APictureDroppedWhileAReadingRunsStartsNoSecondRead
 }
 
 TEST_F(ScanScheduleSheetTest, APdfIsRefusedInWordsUnderTheDropZoneAndThePhaseStays) {
-  open(ScanMode::replace, true);
+  open(ScanMode::replace, Layout::wide);
   EXPECT_TRUE(tester->shows("Drop a photo here"));
   tester->dropFiles(ViewTester::text("Drop a photo here"), {{"exams.pdf", "application/pdf", "%PDF-1.7 no picture"}});
   EXPECT_TRUE(tester->shows("That file is not a picture we can read. PDFs can only be used in Exams."));

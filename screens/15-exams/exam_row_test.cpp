@@ -12,6 +12,7 @@
 namespace quorvel {
 namespace {
 
+using testing::Layout;
 using testing::shownWith;
 
 Exam examOn(std::string date, std::optional<std::string> start, std::optional<std::string> end,
@@ -31,7 +32,7 @@ protected:
     model->exams.setItems({exam});
     return std::make_unique<ViewTester>([this, tint](ViewContext&) {
       return shownWith(ExamRow{.exam = model->exams.items().front(), .tint = tint, .today = today()}.body(), *model,
-                       false);
+                       Layout::compact);
     });
   }
 };

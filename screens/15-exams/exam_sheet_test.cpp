@@ -10,6 +10,7 @@
 namespace quorvel {
 namespace {
 
+using testing::Layout;
 using testing::lesson;
 using testing::shownWith;
 using testing::typeTime;
@@ -22,8 +23,8 @@ protected:
 
   void open() {
     model->presentSheet(AppSheet{AppSheet::Exam{.exam = exam, .isNew = isNew}});
-    tester =
-        std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(ExamSheet(exam, isNew), *model, false); });
+    tester = std::make_unique<ViewTester>(
+        [this](ViewContext&) { return shownWith(ExamSheet(exam, isNew), *model, Layout::compact); });
   }
   void save() { tester->tap(ViewTester::label("Done")); }
   const std::vector<Exam>& stored() const { return model->exams.items(); }

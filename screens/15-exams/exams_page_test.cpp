@@ -10,6 +10,7 @@
 namespace quorvel {
 namespace {
 
+using testing::Layout;
 using testing::lesson;
 using testing::shownWith;
 
@@ -33,7 +34,8 @@ class ExamsPageTest : public AppModelTest {
 protected:
   std::unique_ptr<ViewTester> tester;
   void show() {
-    tester = std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(ExamsPage(), *model, false); });
+    tester =
+        std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(ExamsPage(), *model, Layout::compact); });
   }
 };
 

@@ -11,6 +11,7 @@
 namespace quorvel {
 namespace {
 
+using testing::Layout;
 using testing::shownWith;
 
 const std::vector<UploadedFile> calendarFiles = {
@@ -21,8 +22,9 @@ const std::vector<UploadedFile> calendarFiles = {
 class MacExamsScreenTest : public AppModelTest {
 protected:
   void show() {
-    tester = std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(MacExamsScreen(), *model, true); },
-                                          Environment::forDevice({1200, 800}, Pointer::present));
+    tester =
+        std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(MacExamsScreen(), *model, Layout::wide); },
+                                     Environment::forDevice({1200, 800}, Pointer::present));
   }
   static std::string contents(const std::filesystem::path& file) {
     std::ifstream stream(file, std::ios::binary);

@@ -16,6 +16,7 @@
 namespace quorvel {
 namespace {
 
+using testing::Layout;
 using testing::lesson;
 using testing::shownWith;
 
@@ -39,7 +40,7 @@ class ScanExamsSheetTest : public AppModelTest {
 protected:
   ScriptedService service;
   ExamScanEntry entry = ExamScanEntry::newScan;
-  bool wide = false;
+  Layout layout = Layout::compact;
   std::unique_ptr<ViewTester> tester;
 
   void SetUp() override {
@@ -51,7 +52,7 @@ protected:
   void open() {
     model->presentSheet(AppSheet{AppSheet::ScanExams{entry}});
     tester =
-        std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(ScanExamsSheet(entry), *model, wide); });
+        std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(ScanExamsSheet(entry), *model, layout); });
   }
   // Until every PDF is prepared and the view has caught up.
   void waitFor(const std::string& text) {
@@ -182,7 +183,7 @@ TEST_F(ScanExamsSheetTest, WithoutATimetableTheExamsAreKeptForLaterAndReviewedAg
 
 TEST_F(ScanExamsSheetTest, AFailedReadingShowsItsMessageAndTryAgainKeepsThePages) {
   service.reply(scanPath, R"({"scan_id": "s1", "exams": [], "pages": 1, "remaining": 3})");
-  wide = true;
+  layout = Layout::wide;
   open();
   tester->tap(ViewTester::text("Drop your exam calendar here"));
   tester->chooseFiles({photo()});

@@ -13,7 +13,7 @@ AnswerLook answerLook(std::optional<MeetStatus> current) {
   return {"Accept", "Decline", -1, Color::clear(), labelColor()};
 }
 
-View AnswerPicker(std::optional<MeetStatus> answer, std::function<void(bool accept)> onPick) {
+View AnswerPicker(std::optional<MeetStatus> answer, std::function<void(Answer)> onPick) {
   const AnswerLook look = answerLook(answer);
   const std::string selected = look.selected < 0 ? std::string() : std::to_string(look.selected);
   // Picking the segment already selected is no change, as the platform's control reports none.
@@ -21,7 +21,8 @@ View AnswerPicker(std::optional<MeetStatus> answer, std::function<void(bool acce
   Binding<std::string> choice([selected] { return selected; },
                               [current, onPick = std::move(onPick)](const std::string& index) {
                                 const int picked = index.size() == 1 ? index.front() - '0' : -1;
-                                if ((picked == 0 || picked == 1) && picked != current) onPick(picked == 0);
+                                if ((picked == 0 || picked == 1) && picked != current)
+                                  onPick(picked == 0 ? Answer::accept : Answer::decline);
                               });
   View picker = views::Picker("Your answer", std::move(choice),
                               {{.value = "0", .title = look.leftTitle}, {.value = "1", .title = look.rightTitle}});

@@ -3,15 +3,16 @@
 // "Decline" on the right. The given answer selects and tints its segment (green,
 // red), colours that segment's title to stand on the tint, and turns its title into
 // "Accepted" or "Declined"; none and pending select
-// nothing. A tap on the other segment reports once through `onPick` (true for
-// accept); the control never changes the answer by itself.
+// nothing. A tap on the other segment reports its answer once through `onPick`; the
+// control never changes the answer by itself.
 //
-//   AnswerPicker(meetup.myStatus, [=](bool accept) { answer(accept); })
+//   AnswerPicker(meetup.myStatus, [=](Answer answer) { send(answer); })
 
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "backend/answer.h"
 #include "platform/graphics/color.h"
 #include "platform/ui/view/view.h"
 #include "stores/meetup.h"
@@ -28,6 +29,6 @@ struct AnswerLook {
 
 AnswerLook answerLook(std::optional<MeetStatus> current);
 
-View AnswerPicker(std::optional<MeetStatus> current, std::function<void(bool accept)> onPick);
+View AnswerPicker(std::optional<MeetStatus> current, std::function<void(Answer)> onPick);
 
 }  // namespace quorvel

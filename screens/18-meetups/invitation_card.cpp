@@ -40,9 +40,9 @@ int statusRank(MeetStatus status) {
 
 }  // namespace
 
-Awaitable<void> answerInvitationTask(std::weak_ptr<AppModel> weakModel, std::string meetupID, InvitationAnswer answer) {
+Awaitable<void> answerInvitationTask(std::weak_ptr<AppModel> weakModel, std::string meetupID, Answer answer) {
   if (const std::shared_ptr<AppModel> model = weakModel.lock())
-    co_await model->answerInvitation(std::move(meetupID), answer == InvitationAnswer::accept);
+    co_await model->answerInvitation(std::move(meetupID), answer);
 }
 
 std::string currentUserID(const AppModel& model) {
@@ -185,18 +185,15 @@ View InvitationCard::body() const {
     Views stack{std::move(open)};
     if (answerDue) {
       const WeakAppModel weakModel(model);
-      View row =
-          HStack(8, VerticalAlignment::center,
-                 {buttonStyle(Button("Accept",
-                                     [weakModel, id] {
-                                       weakModel.start(answerInvitationTask(weakModel, id, InvitationAnswer::accept));
-                                     }),
-                              PrimaryButtonStyle{.minHeight = 44, .fullWidth = true}),
-                  buttonStyle(Button("Decline",
-                                     [weakModel, id] {
-                                       weakModel.start(answerInvitationTask(weakModel, id, InvitationAnswer::decline));
-                                     }),
-                              TextButtonStyle{.color = Theme::mutedColor(), .fullWidth = true})});
+      View row = HStack(
+          8, VerticalAlignment::center,
+          {buttonStyle(Button("Accept", [weakModel,
+                                         id] { weakModel.start(answerInvitationTask(weakModel, id, Answer::accept)); }),
+                       PrimaryButtonStyle{.minHeight = 44, .fullWidth = true}),
+           buttonStyle(
+               Button("Decline",
+                      [weakModel, id] { weakModel.start(answerInvitationTask(weakModel, id, Answer::decline)); }),
+               TextButtonStyle{.color = Theme::mutedColor(), .fullWidth = true})});
       row.padding(Edges::top, 14);
       stack.push_back(std::move(row));
     }

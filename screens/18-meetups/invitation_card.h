@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/answer.h"
 #include "platform/foundation/date.h"
 #include "platform/runtime/awaitable.h"
 #include "platform/ui/view/view.h"
@@ -39,8 +40,7 @@ struct InvitationCard {
 
 // The student's answer to an invitation, from a button of the card or the invitation sheet;
 // nothing once the app model is gone.
-enum class InvitationAnswer { accept, decline };
-Awaitable<void> answerInvitationTask(std::weak_ptr<AppModel> model, std::string meetupID, InvitationAnswer answer);
+Awaitable<void> answerInvitationTask(std::weak_ptr<AppModel> model, std::string meetupID, Answer answer);
 
 // The signed-in user's id in lower case; empty when nobody is signed in.
 std::string currentUserID(const AppModel& model);

@@ -178,9 +178,8 @@ Views sections(const Detail& detail, AppModel& model, const Meetup& meetup) {
   if (!meetup.note.empty()) shown.push_back(Section(Text("Note"), {Text(meetup.note)}));
 
   if (!meetup.isMine && !passed) {
-    View picker = AnswerPicker(meetup.myStatus, [weakModel = detail.weakModel, id = meetup.id](bool accept) {
-      weakModel.start(
-          answerInvitationTask(weakModel, id, accept ? InvitationAnswer::accept : InvitationAnswer::decline));
+    View picker = AnswerPicker(meetup.myStatus, [weakModel = detail.weakModel, id = meetup.id](Answer answer) {
+      weakModel.start(answerInvitationTask(weakModel, id, answer));
     });
     picker.listRowBackground(Color::clear()).listRowInsets({});
     const bool pending = meetup.myStatus == MeetStatus::pending;

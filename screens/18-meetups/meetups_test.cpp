@@ -164,18 +164,19 @@ TEST_F(MeetupsTest, TheAnswerPickerReportsOnlyAChange) {
       {MeetStatus::declined,
        "--seg-fill:" + cssColor(Theme::destructiveColor().resolved({})) + ";--seg-title:rgb(255,255,255);"}};
   for (const auto& [status, style] : drawn) {
-    ViewTester shown([status = status](ViewContext&) { return AnswerPicker(status, [](bool) {}); });
+    ViewTester shown([status = status](ViewContext&) { return AnswerPicker(status, [](Answer) {}); });
     EXPECT_NE(shown.page().app.find(R"(aria-label="Your answer" style=")" + style + "\""), std::string::npos)
         << shown.page().app;
   }
 
-  std::vector<bool> picks;
+  std::vector<Answer> picks;
   std::optional<MeetStatus> current = MeetStatus::accepted;
-  ViewTester picker([&](ViewContext&) { return AnswerPicker(current, [&](bool accept) { picks.push_back(accept); }); });
+  ViewTester picker(
+      [&](ViewContext&) { return AnswerPicker(current, [&](Answer answer) { picks.push_back(answer); }); });
   picker.select(ViewTester::label("Your answer"), "0");
   EXPECT_TRUE(picks.empty()) << "the present answer again is no change";
   picker.select(ViewTester::label("Your answer"), "1");
-  EXPECT_EQ(picks, std::vector<bool>{false});
+  EXPECT_EQ(picks, std::vector<Answer>{Answer::decline});
 }
 
 TEST_F(MeetupsTest, TheInvitationSheetShowsWhatTheMeetupNeeds) {

@@ -76,9 +76,16 @@ void befriend(const Session& first, const Session& second) {
   ASSERT_EQ(byCode(second, codeOf(first))["status"], "accepted");
 }
 
-void setSharing(const Session& session, const std::string& mode, bool paused) {
-  auto reply = backend().client().send("PATCH", "/rest/v1/profiles?id=eq." + session.userId, Backend::as(session),
-                                       nlohmann::json{{"share_mode", mode}, {"paused", paused}}.dump());
+// The sharing columns of a profile as the app writes them.
+struct SharingColumns {
+  std::string shareMode;
+  bool paused = false;
+};
+
+void setSharing(const Session& session, const SharingColumns& sharing) {
+  auto reply =
+      backend().client().send("PATCH", "/rest/v1/profiles?id=eq." + session.userId, Backend::as(session),
+                              nlohmann::json{{"share_mode", sharing.shareMode}, {"paused", sharing.paused}}.dump());
   ASSERT_EQ(reply.status, 204u) << reply.body;
 }
 
@@ -397,7 +404,7 @@ protected:
 };
 
 TEST_F(Sharing, AFullSharerShowsTheWholeTimetableAndPlan) {
-  setSharing(bea, "full", false);
+  setSharing(bea, {.shareMode = "full"});
   auto slot = slots();
   ASSERT_EQ(slot.size(), 1u) << slot;
   EXPECT_EQ(slot[0]["friend_id"], bea.userId);
@@ -433,7 +440,7 @@ TEST_F(Sharing, AFullSharerShowsTheWholeTimetableAndPlan) {
 }
 
 TEST_F(Sharing, AFreeTimeSharerShowsOnlyWhenSheIsBusy) {
-  setSharing(bea, "free", false);
+  setSharing(bea, {.shareMode = "free"});
   auto slot = slots();
   ASSERT_EQ(slot.size(), 1u);
   EXPECT_EQ(slot[0]["start_time"], "09:00");
@@ -451,14 +458,14 @@ TEST_F(Sharing, AFreeTimeSharerShowsOnlyWhenSheIsBusy) {
 }
 
 TEST_F(Sharing, APausedFriendSharesNothingButStaysAFriend) {
-  setSharing(bea, "full", true);
+  setSharing(bea, {.shareMode = "full", .paused = true});
   EXPECT_EQ(slots(), nlohmann::json::array());
   EXPECT_EQ(plans(), nlohmann::json::array());
   EXPECT_EQ(classmates("Algebra"), nlohmann::json::array());
   auto row = rowAbout(ana, bea.userId);
   EXPECT_EQ(row["kind"], "friend");
   EXPECT_EQ(row["paused"], true);
-  setSharing(bea, "full", false);
+  setSharing(bea, {.shareMode = "full"});
   EXPECT_EQ(slots().size(), 1u);
 }
 
@@ -515,7 +522,7 @@ TEST(FriendsApi, BlockedAccountsVanishFromEveryFunction) {
   auto ana = user("ana");
   auto bea = user("bea");
   befriend(ana, bea);
-  setSharing(ana, "full", false);
+  setSharing(ana, {.shareMode = "full"});
   backend().sql(
       "insert into public.classes (id, user_id, subject, day, start_time, end_time) "
       "values (gen_random_uuid(), $1, 'Law', 1, '08:00', '09:00')",

@@ -45,9 +45,10 @@ bool isSandboxPushEnvironment() {
 }
 
 Awaitable<void> registerDeviceToken(AuthService& auth, std::string token) {
-  const bool sandbox = isSandboxPushEnvironment();
+  const PushEnvironment environment =
+      isSandboxPushEnvironment() ? PushEnvironment::sandbox : PushEnvironment::production;
   try {
-    co_await auth.registerDevice(std::move(token), sandbox);
+    co_await auth.registerDevice(std::move(token), environment);
   } catch (const std::exception&) {
     if (isCancellation(std::current_exception())) throw;
   }

@@ -5,7 +5,8 @@
 // prompts, and the shape style of the widget's accent.
 //
 //   WActionTile(WAction::scanEvent, 46, Caption::shown, 0.5)
-//   WAnswerButtons(AnswerMeetupIntent(meetup.id, true), AnswerMeetupIntent(meetup.id, false), 30, Caption::hidden)
+//   WAnswerButtons(AnswerMeetupIntent(meetup.id, Answer::accept), AnswerMeetupIntent(meetup.id, Answer::decline),
+//                  30, Caption::hidden)
 //   WInvite(QuorGlyphKind::moon, "Nothing planned", "Enjoy the evening", WAction::newEvent, std::nullopt,
 //           InviteSize::regular)
 

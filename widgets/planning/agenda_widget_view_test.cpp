@@ -195,21 +195,22 @@ TEST_F(AgendaWidgetViewTest, BlocksAfterTomorrowAreMutedAndTodaysTileSaysToday) 
 
 TEST_F(AgendaWidgetViewTest, CalendarContentShowsClassesOnlyWhenTheyChange) {
   QuorData data{.classes = {{.id = "m", .subject = "Maths", .day = 0, .start = "12:00", .end = "13:00"}}};
-  const auto subjectsFor = [&](WContent content, bool changes) {
+  enum class Changes { shown, hidden };
+  const auto subjectsFor = [&](WContent content, Changes changes) {
     AgendaConfig config;
     config.content.value = content;
-    config.changes.value = changes;
+    config.changes.value = changes == Changes::shown;
     config.range.value = WRange::three;
     std::vector<std::string> titles;
     for (const AgendaWidgetView::Day& day : agendaView(data, agendaMonday(8), config).days())
       for (const WItem& item : day.items) titles.push_back(item.title);
     return titles;
   };
-  EXPECT_TRUE(subjectsFor(WContent::calendar, true).empty());
-  EXPECT_EQ(subjectsFor(WContent::classes, false), std::vector<std::string>{"Maths"});
+  EXPECT_TRUE(subjectsFor(WContent::calendar, Changes::shown).empty());
+  EXPECT_EQ(subjectsFor(WContent::classes, Changes::hidden), std::vector<std::string>{"Maths"});
   data.plan.overrides = {{.classID = "m", .date = agendaDayKey(0), .kind = "cancelled"}};
-  EXPECT_EQ(subjectsFor(WContent::calendar, true), std::vector<std::string>{"Maths"});
-  EXPECT_TRUE(subjectsFor(WContent::calendar, false).empty());
+  EXPECT_EQ(subjectsFor(WContent::calendar, Changes::shown), std::vector<std::string>{"Maths"});
+  EXPECT_TRUE(subjectsFor(WContent::calendar, Changes::hidden).empty());
 }
 
 TEST_F(AgendaWidgetViewTest, AClearRangeInvitesToAddAnEventFromAPhoto) {

@@ -16,12 +16,9 @@ using namespace views;
 
 namespace {
 
-enum class FriendAnswer { accept, decline };
-
-View answerButton(View label, const std::string& personID, FriendAnswer answer) {
-  return IntentButton(std::move(label), [intent = AnswerFriendIntent(personID, answer == FriendAnswer::accept)] {
-    return performOwned(intent);
-  });
+View answerButton(View label, const std::string& personID, Answer answer) {
+  return IntentButton(std::move(label),
+                      [intent = AnswerFriendIntent(personID, answer)] { return performOwned(intent); });
 }
 
 View declineButton(const std::string& personID, double width, DynamicColor capsule) {
@@ -29,7 +26,7 @@ View declineButton(const std::string& personID, double width, DynamicColor capsu
   label.frame({.width = width, .height = 30})
       .background(Capsule().fill(std::move(capsule)), Alignment::center())
       .accessibilityLabel("Decline");
-  return answerButton(std::move(label), personID, FriendAnswer::decline);
+  return answerButton(std::move(label), personID, Answer::decline);
 }
 
 enum class AcceptLabel { word, checkmarkAndWord };
@@ -46,7 +43,7 @@ View acceptButton(const std::string& personID, AcceptLabel look) {
     label.foregroundStyle(Theme::accentForegroundColor())
         .frame({.height = 30, .maxWidth = infinity})
         .background(std::move(capsule), Alignment::center());
-    return answerButton(std::move(label), personID, FriendAnswer::accept);
+    return answerButton(std::move(label), personID, Answer::accept);
   });
 }
 

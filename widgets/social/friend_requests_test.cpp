@@ -97,8 +97,8 @@ TEST_F(FriendRequestsTest, OneRequestAtATimeTheFirstWaiting) {
 }
 
 TEST_F(FriendRequestsTest, WithoutFriendsTheMediumWidgetStillShowsTheRequest) {
-  const FriendsWidgetView view =
-      viewOf(people, friendsMonday(9, 0), QuorData{.incoming = {"x"}}, {}, WidgetFamily::systemMedium, false);
+  const FriendsWidgetView view = viewOf(people, friendsMonday(9, 0), QuorData{.incoming = {"x"}}, {},
+                                        WidgetFamily::systemMedium, Listing::asGiven);
   ViewTester tester = drawn([view] { return view.body(); });
   EXPECT_TRUE(tester.shows("New friend request"));
   // An id the directory does not hold is the placeholder.

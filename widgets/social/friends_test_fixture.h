@@ -68,10 +68,13 @@ protected:
   void SetUp() override { MainQueue::shared().runReady(); }
   void TearDown() override { FriendDirectory::shared().update({}); }
 
-  // The directory holds `friends`; with `listed`, the data lists them as friends unless `friendIDs` says otherwise.
+  // Whether the data lists the directory's accounts as friends, or holds only what it was given.
+  enum class Listing { asFriends, asGiven };
+
+  // The directory holds `friends`; as friends, the data lists them unless `friendIDs` says otherwise.
   FriendsWidgetView viewOf(std::vector<Account> friends, Date at, QuorData data = {}, FriendsConfig config = {},
-                           WidgetFamily family = WidgetFamily::systemSmall, bool listed = true) {
-    if (listed && data.friendIDs.empty())
+                           WidgetFamily family = WidgetFamily::systemSmall, Listing listing = Listing::asFriends) {
+    if (listing == Listing::asFriends && data.friendIDs.empty())
       for (const Account& account : friends) data.friendIDs.push_back(account.id);
     FriendDirectory::shared().update(std::move(friends));
     return {.family = family,

@@ -41,7 +41,8 @@ View requestCard(const std::vector<std::string>& incoming) {
   View card = HStack(
       10, VerticalAlignment::center,
       {WAvatar(account, 30), VStack(0, HorizontalAlignment::leading, {std::move(name), std::move(line)}), Spacer(4),
-       WAnswerButtons(AnswerFriendIntent(id, true), AnswerFriendIntent(id, false), 30, Caption::hidden)});
+       WAnswerButtons(AnswerFriendIntent(id, Answer::accept), AnswerFriendIntent(id, Answer::decline), 30,
+                      Caption::hidden)});
   card.padding(10);
   panelBackground(card, Shape::roundedRectangle(14), Theme::elevatedColor());
   return card.padding(Edges::top, 10);

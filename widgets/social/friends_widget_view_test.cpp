@@ -242,7 +242,7 @@ TEST_F(FriendsWidgetViewTest, EmptyAndPausedStatesComeBeforeAnySection) {
     FriendsConfig config;
     config.requests.value = each.requests;
     const FriendsWidgetView view = viewOf({friendWith("a", "Ana", {}), friendWith("r", "Rita Request", {})},
-                                          friendsMonday(9, 0), data, config, each.family, false);
+                                          friendsMonday(9, 0), data, config, each.family, Listing::asGiven);
     ViewTester tester = drawn([view] { return view.body(); });
     for (const std::string& text : each.shown) EXPECT_TRUE(tester.shows(text)) << text << " in " << each.what;
     for (const std::string& text : each.absent) EXPECT_FALSE(tester.shows(text)) << text << " in " << each.what;

@@ -179,10 +179,11 @@ MeetupsWidgetView::Columns MeetupsWidgetView::mediumInvitationCard(const WMeetup
               titleBlock(*this, meetup, accent), fillingSpace(6),
               HStack(6, VerticalAlignment::center, std::move(organiser))}));
   const bool note = meetup.note && !meetup.note->empty();
-  View right = VStack(
-      8, HorizontalAlignment::trailing,
-      {note ? noteBubble(*meetup.note, firstName(meetup.organizerName), accent) : Spacer(0), fillingSpace(0),
-       WAnswerButtons(AnswerMeetupIntent(meetup.id, true), AnswerMeetupIntent(meetup.id, false), 32, Caption::hidden)});
+  View right =
+      VStack(8, HorizontalAlignment::trailing,
+             {note ? noteBubble(*meetup.note, firstName(meetup.organizerName), accent) : Spacer(0), fillingSpace(0),
+              WAnswerButtons(AnswerMeetupIntent(meetup.id, Answer::accept),
+                             AnswerMeetupIntent(meetup.id, Answer::decline), 32, Caption::hidden)});
   right.frame({.width = 118, .maxHeight = infinity, .alignment = Alignment::topTrailing()});
   return {.left = std::move(left), .right = std::move(right)};
 }

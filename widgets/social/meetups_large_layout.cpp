@@ -83,8 +83,8 @@ View MeetupsWidgetView::largeLayout(const std::vector<WMeetup>& invitations, con
         (invitation ? " \u00b7 from " + firstName(meetup.organizerName) : " \u00b7 " + comingText(meetup));
     View detail = Text(subtitle).font(Font::system(11.5, FontWeight::medium).monospacedDigit());
     detail.foregroundStyle(Theme::mutedColor()).lineLimit(1);
-    View trailing = invitation ? WAnswerButtons(AnswerMeetupIntent(meetup.id, true),
-                                                AnswerMeetupIntent(meetup.id, false), 30, Caption::hidden)
+    View trailing = invitation ? WAnswerButtons(AnswerMeetupIntent(meetup.id, Answer::accept),
+                                                AnswerMeetupIntent(meetup.id, Answer::decline), 30, Caption::hidden)
                                : planTrailing(goingAccounts(meetup), unread(meetup), accent);
     View line =
         HStack(11, VerticalAlignment::center,

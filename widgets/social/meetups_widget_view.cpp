@@ -30,10 +30,8 @@ std::vector<WMeetup> firstOf(std::vector<WMeetup> meetups, std::size_t count) {
 
 std::string abbreviatedWeekday(Date date) { return DateFormat::skeleton("EEE").format(date); }
 
-enum class MeetupAnswer { accept, decline };
-
-View answerButton(const WMeetup& meetup, MeetupAnswer answer, const DynamicColor& accent) {
-  const bool accept = answer == MeetupAnswer::accept;
+View answerButton(const WMeetup& meetup, Answer answer, const DynamicColor& accent) {
+  const bool accept = answer == Answer::accept;
   View face =
       accept ? HStack(4, VerticalAlignment::center,
                       {views::Image("checkmark").font(Font::system(11, FontWeight::bold)),
@@ -46,7 +44,7 @@ View answerButton(const WMeetup& meetup, MeetupAnswer answer, const DynamicColor
   else face.frame({.width = 34, .height = 32}).background(Capsule().fill(Theme::elevatedColor()), Alignment::center());
   // "Going" takes the width the decline button leaves: its face reaches across.
   return IntentButton(std::move(face),
-                      [intent = AnswerMeetupIntent(meetup.id, accept)] { return performOwned(intent); });
+                      [intent = AnswerMeetupIntent(meetup.id, answer)] { return performOwned(intent); });
 }
 
 }  // namespace
@@ -132,17 +130,17 @@ std::string MeetupsWidgetView::invitationDetail(const WMeetup& meetup) const {
 View MeetupsWidgetView::smallInvitationCard(const WMeetup& meetup) const {
   View asks = Text(firstName(meetup.organizerName) + " asks you").font(Font::system(12, FontWeight::medium));
   asks.foregroundStyle(Theme::mutedColor()).lineLimit(1);
-  View card = VStack(0, HorizontalAlignment::leading,
-                     {WLabel("Invitation", std::nullopt, dayTimeText(meetup.startsAt), 0),
-                      HStack(6, VerticalAlignment::center,
-                             {WAvatar(personAccount(meetup.organizerID.value_or(meetup.id), meetup.organizerName), 22),
-                              std::move(asks)})
-                          .padding(Edges::top, 8),
-                      WSmallTitle(meetup.place.empty() ? "Meetup" : meetup.place, 2).padding(Edges::top, 5),
-                      WSmallDetail(invitationDetail(meetup)), fillingSpace(6),
-                      HStack(6, VerticalAlignment::center,
-                             {answerButton(meetup, MeetupAnswer::decline, accent),
-                              answerButton(meetup, MeetupAnswer::accept, accent)})});
+  View card = VStack(
+      0, HorizontalAlignment::leading,
+      {WLabel("Invitation", std::nullopt, dayTimeText(meetup.startsAt), 0),
+       HStack(
+           6, VerticalAlignment::center,
+           {WAvatar(personAccount(meetup.organizerID.value_or(meetup.id), meetup.organizerName), 22), std::move(asks)})
+           .padding(Edges::top, 8),
+       WSmallTitle(meetup.place.empty() ? "Meetup" : meetup.place, 2).padding(Edges::top, 5),
+       WSmallDetail(invitationDetail(meetup)), fillingSpace(6),
+       HStack(6, VerticalAlignment::center,
+              {answerButton(meetup, Answer::decline, accent), answerButton(meetup, Answer::accept, accent)})});
   // As tall as the widget, so the buttons sit at its bottom.
   card.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
   return card;

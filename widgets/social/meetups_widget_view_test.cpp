@@ -35,11 +35,13 @@ WMeetup plan(std::string id, Date start, std::string place = "Cafe") {
 
 class MeetupsWidgetViewTest : public WidgetKitTest {
 protected:
+  enum class Chat { shown, hidden };
+
   MeetupsWidgetView viewOf(QuorData data, WidgetFamily family = WidgetFamily::systemSmall,
-                           WMeetupShow show = WMeetupShow::automatic, bool chat = true) {
+                           WMeetupShow show = WMeetupShow::automatic, Chat chat = Chat::shown) {
     MeetupsConfig config;
     config.show.value = show;
-    config.chat.value = chat;
+    config.chat.value = chat == Chat::shown;
     return {.family = family,
             .entry = QuorEntry::at(clock->now(), std::make_shared<const QuorData>(std::move(data))),
             .config = config};
@@ -221,34 +223,34 @@ TEST_F(MeetupsWidgetViewTest, TheMediumCardsChooseTheChatOverTheNoteAndCountTheI
   const struct Case {
     std::string name;
     QuorData data;
-    bool chat;
+    Chat chat;
     std::vector<std::string> shown, absent;
   } cases[] = {
       {"chat over note",
        withChat({.meetups = {noted}}, "noted", 3),
-       true,
+       Chat::shown,
        {"Chat", "Ben: Running late", "3 new"},
        {"Note", "Bring the slides"}},
-      {"note over countdown", {.meetups = {noted}}, true, {"Note", "Bring the slides"}, {"Countdown"}},
-      {"chat off: no count", withChat({.meetups = {noted}}, "noted", 3), false, {"Note"}, {"3 new", "Chat"}},
+      {"note over countdown", {.meetups = {noted}}, Chat::shown, {"Note", "Bring the slides"}, {"Countdown"}},
+      {"chat off: no count", withChat({.meetups = {noted}}, "noted", 3), Chat::hidden, {"Note"}, {"3 new", "Chat"}},
       {"countdown",
        {.meetups = {plan("p", meetupMonday(18))}},
-       true,
+       Chat::shown,
        {"Countdown", "until it starts"},
        {"Then \u00b7 "}},
       {"the next plan",
        {.meetups = {plan("p", meetupMonday(18)), plan("q", meetupMonday(19), "")}},
-       true,
+       Chat::shown,
        {"Then \u00b7  19:00"},
        {}},
       {"one invitee",
        {.meetups = {invited}},
-       true,
+       Chat::shown,
        {"Invitation", "From Daz", "Daz", "Room 2"},
        {"\u00b7 1 invited", "1"}},
       {"two invitees, two waiting",
        {.meetups = {crowded, invitation("later", meetupMonday(20))}},
-       true,
+       Chat::shown,
        {"\u00b7 2 invited", "2"},
        {}},
   };
@@ -259,8 +261,8 @@ TEST_F(MeetupsWidgetViewTest, TheMediumCardsChooseTheChatOverTheNoteAndCountTheI
     for (const std::string& text : each.absent) EXPECT_FALSE(tester.shows(text)) << each.name << ": " << text;
   }
   // With the chat off the small card still counts the unread messages on its label.
-  const MeetupsWidgetView small =
-      viewOf(withChat({.meetups = {noted}}, "noted", 3), WidgetFamily::systemSmall, WMeetupShow::automatic, false);
+  const MeetupsWidgetView small = viewOf(withChat({.meetups = {noted}}, "noted", 3), WidgetFamily::systemSmall,
+                                         WMeetupShow::automatic, Chat::hidden);
   ViewTester tester = drawn([small] { return small.body(); });
   EXPECT_TRUE(tester.shows("3"));
   EXPECT_FALSE(tester.shows("Ben: Running late"));
@@ -280,7 +282,7 @@ TEST_F(MeetupsWidgetViewTest, TheLargeChatLineComesFromTheFirstShownPlanWithALas
   EXPECT_TRUE(tester.shows("12"));
   EXPECT_TRUE(tester.shows("Today \u00b7 14:00 \u00b7 with Ben"));
   EXPECT_FALSE(tester.shows("Too late"));
-  const MeetupsWidgetView quiet = viewOf(data, WidgetFamily::systemLarge, WMeetupShow::automatic, false);
+  const MeetupsWidgetView quiet = viewOf(data, WidgetFamily::systemLarge, WMeetupShow::automatic, Chat::hidden);
   EXPECT_FALSE(quiet.chatLinePlan(quiet.largePlans()));
   ViewTester quietTester = drawn([quiet] { return quiet.body(); });
   EXPECT_FALSE(quietTester.shows("12 new"));

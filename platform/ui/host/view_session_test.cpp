@@ -244,32 +244,33 @@ TEST(ViewSessionTest, AKeystrokeIsAnsweredByADeltaOrAnAcknowledgementAndAnOverru
   ASSERT_NE(session.page().app.find("data-id=\"" + field + "\""), std::string::npos);
   ASSERT_NE(session.page().app.find("data-id=\"" + toggle + "\""), std::string::npos);
   std::uint64_t sequence = 10;
-  const auto send = [&](UiEventKind kind, const std::string& target, std::string value, bool flag) {
-    UiEvent event{.sequence = ++sequence, .kind = kind, .target = target, .value = std::move(value), .flag = flag};
-    EXPECT_TRUE(session.handle(event).accepted) << target;
+  // The next sequence number is the sender's.
+  const auto send = [&](UiEvent event) {
+    event.sequence = ++sequence;
+    EXPECT_TRUE(session.handle(event).accepted) << event.target;
     MainQueue::shared().runReady();
     return sent.back();
   };
 
-  const SentFrame taken = send(UiEventKind::input, field, "12", false);
+  const SentFrame taken = send({.kind = UiEventKind::input, .target = field, .value = "12"});
   ASSERT_TRUE(taken.hasPage) << "the field's value attribute changed";
   ASSERT_TRUE(taken.delta) << "a keystroke sent the whole page";
   EXPECT_EQ(taken.delta->find("Class 19"), std::string::npos) << "an unchanged row went in full";
   EXPECT_EQ(taken.acknowledged, sequence);
 
   const std::size_t before = sent.size();
-  const SentFrame overruled = send(UiEventKind::input, field, "12a", false);
+  const SentFrame overruled = send({.kind = UiEventKind::input, .target = field, .value = "12a"});
   ASSERT_EQ(sent.size(), before + 1) << "the page must learn that the letter was not kept";
   ASSERT_TRUE(overruled.delta);
   EXPECT_NE(overruled.delta->find("value=\"12\""), std::string::npos) << *overruled.delta;
   EXPECT_EQ(overruled.delta->find("Class 19"), std::string::npos);
 
-  const SentFrame flipBack = send(UiEventKind::toggle, toggle, "", true);
+  const SentFrame flipBack = send({.kind = UiEventKind::toggle, .target = toggle, .flag = true});
   ASSERT_TRUE(flipBack.delta) << "the switch the setter kept off goes in full";
   EXPECT_EQ(flipBack.delta->find("Class 19"), std::string::npos);
 
   code.set("12");
-  const SentFrame same = send(UiEventKind::input, field, "12", false);
+  const SentFrame same = send({.kind = UiEventKind::input, .target = field, .value = "12"});
   EXPECT_FALSE(same.hasPage) << "the page shows what the host keeps: an acknowledgement is enough";
   EXPECT_EQ(same.acknowledged, sequence);
 }

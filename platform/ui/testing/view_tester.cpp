@@ -323,10 +323,10 @@ void ViewTester::dismissPresentation() {
   send(event(UiEventKind::dismiss, top->path));
 }
 
-void ViewTester::resize(Size windowSize, bool hasPointer) {
+void ViewTester::resize(Size windowSize, InputKind input) {
   UiEvent made = event(UiEventKind::device, std::string());
   made.size = windowSize;
-  made.hasPointer = hasPointer;
+  made.hasPointer = input == InputKind::pointer;
   send(made);
 }
 

@@ -19,10 +19,12 @@
 
 namespace quorvel {
 
-// What an action of the tester asks of a switch, a pointer or a gesture.
+// What an action of the tester asks of a switch, a pointer or a gesture, and what the
+// page reports it is used with.
 enum class SwitchTo { on, off };
 enum class PointerMoves { in, out };
 enum class GesturePhase { changing, ended };
+enum class InputKind { touch, pointer };
 
 struct ViewNotFound : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -82,7 +84,7 @@ public:
   void pressKey(const std::string& key);
   // Dismisses the presentation on top (a swipe down on a sheet, a tap on its scrim).
   void dismissPresentation();
-  void resize(Size windowSize, bool hasPointer = false);
+  void resize(Size windowSize, InputKind input = InputKind::touch);
 
   // Every text shown, in document order (texts, field values, button titles).
   std::vector<std::string> shownTexts() const;

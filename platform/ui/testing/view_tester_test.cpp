@@ -267,7 +267,7 @@ TEST(ViewTesterNavigation, TabSelectionAndAPushedDestination) {
   tester.dismissPresentation();
   EXPECT_TRUE(tester.shows("Open chat"));
 
-  tester.resize({1280, 800}, true);
+  tester.resize({1280, 800}, InputKind::pointer);
   EXPECT_NE(tester.page().app.find("tabs-side"), std::string::npos);
   EXPECT_TRUE(tester.viewSession().environment().isWide);
   EXPECT_EQ(tester.viewSession().environment().idiom, Idiom::desktop);

@@ -31,9 +31,12 @@ inline void rerender(ViewTester& tester) {
   tester.settle();
 }
 
+enum class Layout { compact, wide };
+
 // `view` with the app model in its environment, in the wide or the compact layout.
-inline View shownWith(View view, AppModel& model, bool wide) {
-  view.environment<AppModelKey>(&model).environment([wide](Environment& environment) { environment.isWide = wide; });
+inline View shownWith(View view, AppModel& model, Layout layout) {
+  view.environment<AppModelKey>(&model).environment(
+      [layout](Environment& environment) { environment.isWide = layout == Layout::wide; });
   return view;
 }
 

@@ -27,9 +27,12 @@ ImageRef imageOf(const cv::Mat& bgr) {
                                std::string_view(reinterpret_cast<const char*>(rgba.data), rgba.total() * 4));
 }
 
-void write(cairo_t* cairo, const std::string& text, double x, double y, int pixels, bool bold) {
+enum class Weight { regular, bold };
+
+void write(cairo_t* cairo, const std::string& text, double x, double y, int pixels, Weight weight) {
   PangoLayout* layout = pango_cairo_create_layout(cairo);
-  PangoFontDescription* font = pango_font_description_from_string(bold ? "DejaVu Sans Bold" : "DejaVu Sans");
+  PangoFontDescription* font =
+      pango_font_description_from_string(weight == Weight::bold ? "DejaVu Sans Bold" : "DejaVu Sans");
   pango_font_description_set_absolute_size(font, pixels * PANGO_SCALE);
   pango_layout_set_font_description(layout, font);
   pango_layout_set_text(layout, text.c_str(), -1);
@@ -55,11 +58,11 @@ ImageRef drawCard(const CardFace& face) {
   cairo_rectangle(cairo, 0, 0, cardWidth, 110);
   cairo_fill(cairo);
   cairo_set_source_rgb(cairo, 1, 1, 1);
-  write(cairo, face.school, 40, 32, 40, true);
+  write(cairo, face.school, 40, 32, 40, Weight::bold);
   cairo_set_source_rgb(cairo, 0.08, 0.08, 0.1);
-  write(cairo, face.label, 40, 150, 30, false);
-  write(cairo, face.name, 40, 195, 42, true);
-  write(cairo, face.numberLine, 40, 280, 38, false);
+  write(cairo, face.label, 40, 150, 30, Weight::regular);
+  write(cairo, face.name, 40, 195, 42, Weight::bold);
+  write(cairo, face.numberLine, 40, 280, 38, Weight::regular);
   cairo_surface_flush(surface);
   const cv::Mat drawn(cardHeight, cardWidth, CV_8UC4, cairo_image_surface_get_data(surface),
                       static_cast<std::size_t>(cairo_image_surface_get_stride(surface)));
