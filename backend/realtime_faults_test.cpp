@@ -267,11 +267,13 @@ TEST_F(RealtimeFaults, AWatchReadsAfreshWhenItsChannelIsJoinedAgain) {
   runMainQueueUntil([&] { return client->realtime().joinedChannelCount() == 1; });
   EXPECT_EQ(reads, 0) << "the first join is no change";
   drop.set_value();
-  runMainQueueUntil([&] {
-    clock->advance(1);
-    return server.acceptedConnections() >= 2;
-  });
+  // Once the client has seen the drop, one second of its clock is its wait before it connects
+  // again. More would run out the join's own time limit on a busy machine, where the
+  // reconnection takes long in real time.
+  runMainQueueUntil([&] { return client->realtime().joinedChannelCount() == 0; });
+  clock->advance(1);
   EXPECT_TRUE(turnMainQueueUntil([&] { return reads > 0; })) << "the rejoined watch asked for no read";
+  EXPECT_GE(server.acceptedConnections(), 2);
   EXPECT_EQ(reads, 1);
   watching.cancel();
   runMainQueueUntil([&] { return watching.isFinished(); });
