@@ -128,6 +128,18 @@ TEST(TimetableLayout, ATimeAxisCarriedOutOfTheDayGivesNoTimeOutsideIt) {
   }
 }
 
+// Monday and Tuesday across the top, and 08:00 to 11:00 down the side in ruled cells an
+// hour high: the grid a test draws a class's wrapped cell into.
+void drawNarrowHourlyGrid(std::vector<Word>& words, std::vector<TableCell>& cells) {
+  append(words, wordsAt("Lundi", 150, 10));
+  append(words, wordsAt("Mardi", 350, 10));
+  for (int hour = 8; hour < 12; ++hour) {
+    int y = 50 + (hour - 8) * 60;
+    append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 10, y + 8));
+    cells.push_back({{0, y, 100, 60}, {}});
+  }
+}
+
 // A narrow cell wraps a class's own range over two lines; the range is the class's
 // time, and neither half is left in its subject.
 TEST(TimetableLayout, ARangeWrappedOverTwoLinesOfACell) {
@@ -138,14 +150,8 @@ TEST(TimetableLayout, ARangeWrappedOverTwoLinesOfACell) {
   const Case cases[] = {{"9:00 AM –", "10:30 AM"}, {"9:00 AM – 10:30", "AM"}, {"9h00 -", "10h30"}};
   for (const Case& item : cases) {
     std::vector<Word> words;
-    append(words, wordsAt("Lundi", 150, 10));
-    append(words, wordsAt("Mardi", 350, 10));
     std::vector<TableCell> cells;
-    for (int hour = 8; hour < 12; ++hour) {
-      int y = 50 + (hour - 8) * 60;
-      append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 10, y + 8));
-      cells.push_back({{0, y, 100, 60}, {}});
-    }
+    drawNarrowHourlyGrid(words, cells);
     append(words, wordsAt("Physique", 310, 118));
     append(words, wordsAt(item.first, 310, 142));
     append(words, wordsAt(item.second, 310, 166));
@@ -173,14 +179,8 @@ TEST(TimetableLayout, ARoomWrappedOverTwoLinesOfACell) {
                         {"Tutorium · Raum", "0.12", "Raum 0.12", "Tutorium"}};
   for (const Case& item : cases) {
     std::vector<Word> words;
-    append(words, wordsAt("Lundi", 150, 10));
-    append(words, wordsAt("Mardi", 350, 10));
     std::vector<TableCell> cells;
-    for (int hour = 8; hour < 12; ++hour) {
-      int y = 50 + (hour - 8) * 60;
-      append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 10, y + 8));
-      cells.push_back({{0, y, 100, 60}, {}});
-    }
+    drawNarrowHourlyGrid(words, cells);
     append(words, wordsAt("Contabilidade", 310, 118));
     append(words, wordsAt(item.first, 310, 142));
     append(words, wordsAt(item.second, 310, 166));

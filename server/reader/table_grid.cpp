@@ -9,6 +9,12 @@
 namespace quorvel::server::reader {
 namespace {
 
+// The box of connected component `label`, from connectedComponentsWithStats's `stats`.
+cv::Rect componentBox(const cv::Mat& stats, int label) {
+  return {stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+          stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT)};
+}
+
 cv::Mat longStrokes(const cv::Mat& ink, cv::Size kernel) {
   cv::Mat strokes;
   cv::morphologyEx(ink, strokes, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, kernel));
@@ -25,8 +31,7 @@ cv::Mat withoutLetterRuns(const cv::Mat& strokes, const cv::Mat& ink) {
   cv::Mat kept = strokes.clone();
   cv::Rect page(0, 0, ink.cols, ink.rows);
   for (int label = 1; label < count; ++label) {
-    cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
-                 stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+    cv::Rect box = componentBox(stats, label);
     cv::Rect above = cv::Rect(box.x, box.y - apart - beside, box.width, beside) & page;
     cv::Rect below = cv::Rect(box.x, box.br().y + apart, box.width, beside) & page;
     auto inked = [&](const cv::Rect& band) {
@@ -49,8 +54,7 @@ cv::Mat meetingRulings(const cv::Mat& horizontal, const cv::Mat& vertical) {
   cv::Mat kept = horizontal.clone();
   cv::Rect page(0, 0, horizontal.cols, horizontal.rows);
   for (int label = 1; label < count; ++label) {
-    cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
-                 stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+    cv::Rect box = componentBox(stats, label);
     if (box.width * 4 >= horizontal.cols) continue;
     auto meets = [&](int x) {
       cv::Rect end = cv::Rect(x - reach, box.y - reach, 2 * reach + 1, box.height + 2 * reach) & page;
@@ -177,8 +181,7 @@ std::vector<TableCell> cellsOf(const cv::Mat& page, const cv::Mat& ink, const cv
   double pageArea = double(page.cols) * page.rows;
   std::vector<TableCell> cells;
   for (int label = 1; label < count; ++label) {
-    cv::Rect rect(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
-                  stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+    cv::Rect rect = componentBox(stats, label);
     bool touchesEdge = rect.x <= 1 || rect.y <= 1 || rect.br().x >= page.cols - 1 || rect.br().y >= page.rows - 1;
     double area = stats.at<int>(label, cv::CC_STAT_AREA);
     if (touchesEdge || area < pageArea * 0.0004 || area > pageArea * 0.3 || rect.width < 12 || rect.height < 10) {
@@ -354,8 +357,7 @@ void wallColourSteps(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& fil
   // Cuts within cuts, as deep as a row of a week's classes side by side needs.
   constexpr int deepestCut = 6;
   for (int label = 1; label < count; ++label) {
-    cv::Rect rect(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
-                  stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+    cv::Rect rect = componentBox(stats, label);
     // Only a block as nearly rectangular as a cell: classes touching across rows and
     // days make shapes whose cuts leave no cells, and are read by their words alone.
     double area = stats.at<int>(label, cv::CC_STAT_AREA);
