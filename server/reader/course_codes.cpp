@@ -111,7 +111,7 @@ std::optional<CodeShape> commonCodeShape(const std::vector<std::string>& codes) 
     if (!shape) continue;
     ++shapes[*shape];
     bool misread = shape->letters > 2 && digitReadAs(code[shape->letters - 1]);
-    auto [entry, fresh] = endInADigitsLetter.try_emplace(*shape, misread);
+    auto entry = endInADigitsLetter.try_emplace(*shape, misread).first;
     entry->second = entry->second && misread;
   }
   for (auto shape = shapes.begin(); shape != shapes.end();) {

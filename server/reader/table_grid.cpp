@@ -15,6 +15,19 @@ cv::Rect componentBox(const cv::Mat& stats, int label) {
           stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT)};
 }
 
+// `strokes` without each stroke whose box `dropped` tells is none.
+template <class Dropped>
+cv::Mat withoutStrokes(const cv::Mat& strokes, Dropped dropped) {
+  cv::Mat labels, stats, centroids;
+  int count = cv::connectedComponentsWithStats(strokes, labels, stats, centroids, 8, CV_32S);
+  cv::Mat kept = strokes.clone();
+  for (int label = 1; label < count; ++label) {
+    cv::Rect box = componentBox(stats, label);
+    if (dropped(box)) kept(box).setTo(0, labels(box) == label);
+  }
+  return kept;
+}
+
 cv::Mat longStrokes(const cv::Mat& ink, cv::Size kernel) {
   cv::Mat strokes;
   cv::morphologyEx(ink, strokes, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, kernel));
@@ -26,20 +39,15 @@ cv::Mat longStrokes(const cv::Mat& ink, cv::Size kernel) {
 cv::Mat withoutLetterRuns(const cv::Mat& strokes, const cv::Mat& ink) {
   // Beside it, past the soft or thick edge of a ruling itself.
   constexpr int apart = 3, beside = 6;
-  cv::Mat labels, stats, centroids;
-  int count = cv::connectedComponentsWithStats(strokes, labels, stats, centroids, 8, CV_32S);
-  cv::Mat kept = strokes.clone();
   cv::Rect page(0, 0, ink.cols, ink.rows);
-  for (int label = 1; label < count; ++label) {
-    cv::Rect box = componentBox(stats, label);
+  return withoutStrokes(strokes, [&](const cv::Rect& box) {
     cv::Rect above = cv::Rect(box.x, box.y - apart - beside, box.width, beside) & page;
     cv::Rect below = cv::Rect(box.x, box.br().y + apart, box.width, beside) & page;
     auto inked = [&](const cv::Rect& band) {
       return band.area() == 0 ? 0.0 : double(cv::countNonZero(ink(band))) / band.area();
     };
-    if (std::max(inked(above), inked(below)) > 0.3) kept(box).setTo(0, labels(box) == label);
-  }
-  return kept;
+    return std::max(inked(above), inked(below)) > 0.3;
+  });
 }
 
 // The strokes of `horizontal` that meet the rulings down the page, `vertical`, at an
@@ -49,20 +57,15 @@ cv::Mat withoutLetterRuns(const cv::Mat& strokes, const cv::Mat& ink) {
 // height. A gap the blur left where the lines meet is bridged by a hundredth of the page.
 cv::Mat meetingRulings(const cv::Mat& horizontal, const cv::Mat& vertical) {
   int reach = std::max(3, std::max(horizontal.cols, horizontal.rows) / 100);
-  cv::Mat labels, stats, centroids;
-  int count = cv::connectedComponentsWithStats(horizontal, labels, stats, centroids, 8, CV_32S);
-  cv::Mat kept = horizontal.clone();
   cv::Rect page(0, 0, horizontal.cols, horizontal.rows);
-  for (int label = 1; label < count; ++label) {
-    cv::Rect box = componentBox(stats, label);
-    if (box.width * 4 >= horizontal.cols) continue;
+  return withoutStrokes(horizontal, [&](const cv::Rect& box) {
+    if (box.width * 4 >= horizontal.cols) return false;
     auto meets = [&](int x) {
       cv::Rect end = cv::Rect(x - reach, box.y - reach, 2 * reach + 1, box.height + 2 * reach) & page;
       return end.area() > 0 && cv::countNonZero(vertical(end)) > 0;
     };
-    if (!meets(box.x) && !meets(box.br().x - 1)) kept(box).setTo(0, labels(box) == label);
-  }
-  return kept;
+    return !meets(box.x) && !meets(box.br().x - 1);
+  });
 }
 
 std::string hexOf(const cv::Vec3b& bgr) {
