@@ -188,8 +188,9 @@ View emptyState(const WeekScreenState& screen) {
 
 }  // namespace
 
-std::optional<double> fittedHourHeight(double areaHeight, int firstHour, int lastHour, bool hasClasses) {
-  if (!(areaHeight > 0) || !hasClasses) return std::nullopt;
+std::optional<double> fittedHourHeight(double areaHeight, const std::vector<ClassItem>& classes) {
+  if (!(areaHeight > 0) || classes.empty()) return std::nullopt;
+  const auto [firstHour, lastHour] = timelineHourRange(classes);
   const double height = (areaHeight - 82 - 8 - 20) / (lastHour - firstHour);
   if (height <= 38) return 38.0;
   return std::min(height, 170.0);
@@ -210,7 +211,6 @@ View WeekScreen() {
                                  .todayIndex = weekdayIndex(Calendar::current().weekday(model.clock->date()))};
     const std::vector<ClassItem>& classes = model.schedule.classes();
     const bool hasClasses = !classes.empty();
-    const auto [firstHour, lastHour] = timelineHourRange(classes);
     const std::optional<Rect> gridDayBar = screen.wide ? screen.dayBarFrame.get() : std::nullopt;
     auto open = [model = &model](const ClassItem& item) {
       model->presentSheet(AppSheet{AppSheet::EditClass{.item = item, .isNew = false, .reviewing = false}});
@@ -230,7 +230,7 @@ View WeekScreen() {
     }
     View stack = VStack(0, HorizontalAlignment::leading, std::move(content));
     stack.padding(Edges::bottom, 24)
-        .environment<HourHeightKey>(fittedHourHeight(screen.areaHeight.get(), firstHour, lastHour, hasClasses))
+        .environment<HourHeightKey>(fittedHourHeight(screen.areaHeight.get(), classes))
         .animation(Animation::easeOut(0.25), std::string(screen.view.get() == WeekView::week ? "week" : "day") +
                                                  std::to_string(screen.day.get()));
 

@@ -9,10 +9,13 @@
 //   tabContent = WeekScreen();
 
 #include <optional>
+#include <vector>
 
 #include "platform/ui/view/views.h"
 
 namespace quorvel {
+
+struct ClassItem;
 
 enum class WeekView { week, day };
 
@@ -20,6 +23,6 @@ View WeekScreen();
 
 // The hour height that fits the hour range of the classes into the scrolling area,
 // between 38 and 170 pt; none before the area is measured or without classes.
-std::optional<double> fittedHourHeight(double areaHeight, int firstHour, int lastHour, bool hasClasses);
+std::optional<double> fittedHourHeight(double areaHeight, const std::vector<ClassItem>& classes);
 
 }  // namespace quorvel

@@ -17,11 +17,16 @@ using testing::reportFrames;
 using testing::shownWith;
 
 TEST(FittedHourHeightTest, FillsTheAreaBetween38And170PointsAnHour) {
-  EXPECT_EQ(fittedHourHeight(0, 8, 19, true), std::nullopt);
-  EXPECT_EQ(fittedHourHeight(660, 8, 19, false), std::nullopt);
-  EXPECT_EQ(fittedHourHeight(660, 8, 19, true), 50.0);
-  EXPECT_EQ(fittedHourHeight(400, 8, 19, true), 38.0);
-  EXPECT_EQ(fittedHourHeight(3000, 8, 19, true), 170.0);
+  // One class inside 08:00 to 19:00 keeps the grid's 11 hours; an evening class adds two.
+  const std::vector<ClassItem> day{lesson("a", "Maths", 0, "09:00", "10:00")};
+  const std::vector<ClassItem> evening{lesson("a", "Maths", 0, "09:00", "10:00"),
+                                       lesson("b", "Choir", 2, "19:30", "20:45")};
+  EXPECT_EQ(fittedHourHeight(0, day), std::nullopt);
+  EXPECT_EQ(fittedHourHeight(660, {}), std::nullopt);
+  EXPECT_EQ(fittedHourHeight(660, day), 50.0);
+  EXPECT_EQ(fittedHourHeight(400, day), 38.0);
+  EXPECT_EQ(fittedHourHeight(3000, day), 170.0);
+  EXPECT_EQ(fittedHourHeight(760, evening), 50.0);
 }
 
 class WeekScreenTest : public AppModelTest {
