@@ -166,12 +166,13 @@ std::string NowWidgetView::friendsFreeSentence(const std::vector<FriendNow>& fri
   return first + " and " + std::to_string(friends.size() - 1) + " others are free too";
 }
 
-std::string NowWidgetView::itemHeader(const WItem& item, bool started) {
+std::string NowWidgetView::itemHeader(const WItem& item, ItemStart started) {
+  const bool on = started == ItemStart::started;
   switch (item.kind) {
     case WItem::Kind::apple: return item.tag.empty() ? "Calendar" : item.tag;
-    case WItem::Kind::meetup: return started ? "Meetup now" : "Meetup";
-    case WItem::Kind::exam: return started ? "Exam now" : (item.tag.empty() ? "Exam" : item.tag);
-    default: return started ? "Now" : "Next up";
+    case WItem::Kind::meetup: return on ? "Meetup now" : "Meetup";
+    case WItem::Kind::exam: return on ? "Exam now" : (item.tag.empty() ? "Exam" : item.tag);
+    default: return on ? "Now" : "Next up";
   }
 }
 
@@ -312,7 +313,8 @@ View NowWidgetView::smallItem(const WItem& item) const {
   const int start = item.start.value_or(static_cast<int>(now()));
   const int end = item.end.value_or(start + 60);
   const bool started = start <= now();
-  Views stack{WLabel(itemHeader(item, started), std::nullopt, started ? "till " + clockOf(end) : clockOf(start)),
+  Views stack{WLabel(itemHeader(item, started ? ItemStart::started : ItemStart::notYet), std::nullopt,
+                     started ? "till " + clockOf(end) : clockOf(start)),
               countdown(at(started ? end : start)), WSmallTitle(item.title, 2)};
   if (!item.place.empty()) stack.push_back(WSmallDetail(item.place));
   stack.push_back(Spacer(6));
@@ -425,8 +427,8 @@ View NowWidgetView::mediumItem(const WItem& item) const {
   const int start = item.start.value_or(static_cast<int>(now()));
   const int end = item.end.value_or(start + 60);
   const bool started = start <= now();
-  return twoColumns(itemHeader(item, started), itemTimer(started, start, end, nowLeadOf(item), item),
-                    itemDetails(item, end));
+  return twoColumns(itemHeader(item, started ? ItemStart::started : ItemStart::notYet),
+                    itemTimer(started, start, end, nowLeadOf(item), item), itemDetails(item, end));
 }
 
 View NowWidgetView::mediumDone() const {

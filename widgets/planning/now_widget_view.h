@@ -43,6 +43,8 @@ struct NowWidgetView {
     friend bool operator==(const CalendarDone&, const CalendarDone&) = default;
   };
   using Phase = std::variant<InClass, Free, Item, Done, Empty, CalendarDone>;
+  // Whether an item's time has come: its header says "Now" rather than "Next up".
+  enum class ItemStart { notYet, started };
 
   // The next day after the selected one, within two weeks, with calendar items.
   struct LookAhead {
@@ -67,7 +69,7 @@ struct NowWidgetView {
   // The small free layout's friends line: "Daz is free too", "Daz +2 free too".
   std::optional<std::string> friendsAlsoFree() const;
   static std::string friendsFreeSentence(const std::vector<FriendNow>& friends);
-  static std::string itemHeader(const WItem& item, bool started);
+  static std::string itemHeader(const WItem& item, ItemStart started);
   std::optional<WMeetup> meetup(const WItem& item) const;
   // The item after `end` that the medium item column names, another than `shown`.
   std::optional<WItem> itemAfter(const WItem& shown, int end) const;

@@ -178,15 +178,16 @@ TEST_F(NowWidgetViewTest, HeadersAndSentencesNameWhatIsShown) {
   const auto item = [](WItem::Kind kind, std::string tag) {
     return WItem{.id = "i", .kind = kind, .tag = std::move(tag)};
   };
-  EXPECT_EQ(NowWidgetView::itemHeader(item(WItem::Kind::exam, ""), false), "Exam");
-  EXPECT_EQ(NowWidgetView::itemHeader(item(WItem::Kind::exam, "Oral"), false), "Oral");
-  EXPECT_EQ(NowWidgetView::itemHeader(item(WItem::Kind::exam, "Oral"), true), "Exam now");
-  EXPECT_EQ(NowWidgetView::itemHeader(item(WItem::Kind::meetup, ""), false), "Meetup");
-  EXPECT_EQ(NowWidgetView::itemHeader(item(WItem::Kind::meetup, ""), true), "Meetup now");
-  EXPECT_EQ(NowWidgetView::itemHeader(item(WItem::Kind::apple, "Uni"), true), "Uni");
-  EXPECT_EQ(NowWidgetView::itemHeader(item(WItem::Kind::apple, ""), false), "Calendar");
-  EXPECT_EQ(NowWidgetView::itemHeader(item(WItem::Kind::event, ""), false), "Next up");
-  EXPECT_EQ(NowWidgetView::itemHeader(item(WItem::Kind::event, ""), true), "Now");
+  using enum NowWidgetView::ItemStart;
+  EXPECT_EQ(NowWidgetView::itemHeader(item(WItem::Kind::exam, ""), notYet), "Exam");
+  EXPECT_EQ(NowWidgetView::itemHeader(item(WItem::Kind::exam, "Oral"), notYet), "Oral");
+  EXPECT_EQ(NowWidgetView::itemHeader(item(WItem::Kind::exam, "Oral"), started), "Exam now");
+  EXPECT_EQ(NowWidgetView::itemHeader(item(WItem::Kind::meetup, ""), notYet), "Meetup");
+  EXPECT_EQ(NowWidgetView::itemHeader(item(WItem::Kind::meetup, ""), started), "Meetup now");
+  EXPECT_EQ(NowWidgetView::itemHeader(item(WItem::Kind::apple, "Uni"), started), "Uni");
+  EXPECT_EQ(NowWidgetView::itemHeader(item(WItem::Kind::apple, ""), notYet), "Calendar");
+  EXPECT_EQ(NowWidgetView::itemHeader(item(WItem::Kind::event, ""), notYet), "Next up");
+  EXPECT_EQ(NowWidgetView::itemHeader(item(WItem::Kind::event, ""), started), "Now");
 
   const auto friends = [](std::vector<std::string> names) {
     std::vector<FriendNow> list;
