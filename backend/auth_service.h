@@ -63,6 +63,7 @@ struct NotificationRow;
 struct OnboardingCompletion;
 struct ProfileRow;
 struct ProfileUpdate;
+struct ReadUpdate;
 struct ScanResponse;
 struct SchoolEmailBody;
 struct SchoolEmailReply;
@@ -178,7 +179,7 @@ public:
                                          std::function<void()> onRejoin = {});
   Awaitable<std::vector<NotificationRow>> fetchNotifications();
   // Best effort: signed out (or with no ids, or an id that is not a UUID) nothing is sent.
-  Awaitable<void> markNotificationsRead(std::vector<std::string> ids, bool read);
+  Awaitable<void> markNotificationsRead(std::vector<std::string> ids, ReadUpdate update);
   Awaitable<void> deleteNotification(std::string id);
   // Signed out, both return without sending; only `registerDevice` reports failures.
   Awaitable<void> registerDevice(std::string token, PushEnvironment environment);

@@ -9,6 +9,7 @@
 #include "backend/backend_client.h"
 #include "backend/meetup_chat_records.h"
 #include "backend/meetup_records.h"
+#include "backend/notification_records.h"
 #include "backend/row_fields.h"
 #include "backend/testing/backend_test_environment.h"
 #include "model/notification_row.h"
@@ -232,12 +233,12 @@ TEST_F(MeetupsIntegrationTest, FeedRowsAreMarkedReadAndDeletedByTheirRecipientOn
     EXPECT_FALSE(row.read);
   }
 
-  runTask(ann.auth->markNotificationsRead({lowercased(feed[0].id)}, true));
+  runTask(ann.auth->markNotificationsRead({lowercased(feed[0].id)}, {.read = true}));
   runTask(ann.auth->deleteNotification(feed[0].id));
   EXPECT_EQ(runTask(bob.auth->fetchNotifications()), feed) << "another user changed Bob's feed";
 
-  runTask(bob.auth->markNotificationsRead({lowercased(feed[0].id)}, true));
-  runTask(bob.auth->markNotificationsRead({}, true));
+  runTask(bob.auth->markNotificationsRead({lowercased(feed[0].id)}, {.read = true}));
+  runTask(bob.auth->markNotificationsRead({}, {.read = true}));
   runTask(bob.auth->deleteNotification("not-a-uuid"));
   runTask(bob.auth->deleteNotification(platformUUIDText(feed[1].id)));
   const std::vector<NotificationRow> after = runTask(bob.auth->fetchNotifications());
@@ -277,7 +278,7 @@ TEST_F(MeetupsIntegrationTest, DevicesRegisterOnceAndSignedOutCallsSendNothing) 
   runTask(bob.auth->signOut());
   runTask(bob.auth->registerDevice(token, PushEnvironment::sandbox));
   runTask(bob.auth->unregisterDevice(token));
-  runTask(bob.auth->markNotificationsRead({makeUUID()}, true));
+  runTask(bob.auth->markNotificationsRead({makeUUID()}, {.read = true}));
   runTask(bob.auth->deleteNotification(makeUUID()));
   EXPECT_TRUE(backend().sql("select 1 from public.devices where token = $1", {token}).empty());
   EXPECT_THROW(runTask(bob.auth->listMeetups()), BackendError);

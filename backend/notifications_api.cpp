@@ -12,8 +12,6 @@ namespace {
 
 constexpr int feedRows = 100;
 
-json::Json readBody(bool read) { return encode(ReadUpdate{read}); }
-
 }  // namespace
 
 Awaitable<std::vector<NotificationRow>> AuthService::fetchNotifications() {
@@ -26,9 +24,9 @@ Awaitable<std::vector<NotificationRow>> AuthService::fetchNotifications() {
   co_return json::decodeRows<NotificationRow>(reply, "the notifications", decodeNotificationRow);
 }
 
-Awaitable<void> AuthService::markNotificationsRead(std::vector<std::string> ids, bool read) {
+Awaitable<void> AuthService::markNotificationsRead(std::vector<std::string> ids, ReadUpdate update) {
   if (!signedInUser.get() || ids.empty()) co_return;
-  co_await backend.from("notifications").update(readBody(read)).in("id", ids).execute();
+  co_await backend.from("notifications").update(encode(update)).in("id", ids).execute();
 }
 
 Awaitable<void> AuthService::deleteNotification(std::string id) {

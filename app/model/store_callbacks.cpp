@@ -2,6 +2,7 @@
 
 #include "app/model/planner_change.h"
 #include "backend/auth_service.h"
+#include "backend/notification_records.h"
 #include "model/calendar_event.h"
 #include "model/day_off_range.h"
 #include "model/exam_store.h"
@@ -80,7 +81,8 @@ void AppModel::installCallbacks() {
   };
   feed.onMarkRead = [signedIn](const std::vector<std::string>& ids, bool read) {
     if (const std::shared_ptr<AppModel> model = signedIn())
-      model->startBestEffort([ids, read](AuthService& auth) { return auth.markNotificationsRead(ids, read); });
+      model->startBestEffort(
+          [ids, read](AuthService& auth) { return auth.markNotificationsRead(ids, ReadUpdate{.read = read}); });
   };
   feed.onRemove = [signedIn](const std::string& id) {
     if (const std::shared_ptr<AppModel> model = signedIn())
