@@ -26,7 +26,8 @@ bool holds(const Slot& slot, std::int64_t minute) {
 }  // namespace
 
 std::vector<Classmate> eventClassmates(std::string_view title, std::string_view start, std::string_view end, Date date,
-                                       std::int64_t now, bool isToday, const std::vector<std::string>& friendIDs) {
+                                       std::optional<std::int64_t> minutesNowToday,
+                                       const std::vector<std::string>& friendIDs) {
   const std::string key = subjectMatchKey(title);
   const std::int64_t eventStart = minutesSinceMidnight(start);
   const std::int64_t eventEnd = minutesSinceMidnight(end);
@@ -43,8 +44,9 @@ std::vector<Classmate> eventClassmates(std::string_view title, std::string_view 
         matches.push_back(slot);
     }
     if (matches.empty()) continue;
-    const bool hereNow =
-        isToday && std::any_of(matches.begin(), matches.end(), [&](const Slot& slot) { return holds(slot, now); });
+    const bool hereNow = minutesNowToday && std::any_of(matches.begin(), matches.end(), [&](const Slot& slot) {
+                           return holds(slot, *minutesNowToday);
+                         });
     classmates.push_back({std::move(account), hereNow ? "Here now" : "Also going"});
   }
   std::stable_sort(classmates.begin(), classmates.end(), [](const Classmate& a, const Classmate& b) {

@@ -60,16 +60,16 @@ protected:
 };
 
 TEST_F(EventClassmatesTest, ListsTheFriendsInTheSameEventSortedByName) {
-  EXPECT_EQ(listed(eventClassmates("  PHYSICS lab\t", "18:00", "19:00", monday, 18 * 60 + 45, true, everyone)),
+  EXPECT_EQ(listed(eventClassmates("  PHYSICS lab\t", "18:00", "19:00", monday, 18 * 60 + 45, everyone)),
             (std::vector<std::pair<std::string, std::string>>{{"ana", "Here now"}, {"bea", "Here now"}}));
-  EXPECT_EQ(listed(eventClassmates("Physics Lab", "18:00", "19:00", monday, 18 * 60 + 10, true, everyone)),
+  EXPECT_EQ(listed(eventClassmates("Physics Lab", "18:00", "19:00", monday, 18 * 60 + 10, everyone)),
             (std::vector<std::pair<std::string, std::string>>{{"ana", "Also going"}, {"bea", "Here now"}}));
-  EXPECT_EQ(listed(eventClassmates("Physics Lab", "18:00", "19:00", monday, 18 * 60 + 45, false, everyone)),
+  EXPECT_EQ(listed(eventClassmates("Physics Lab", "18:00", "19:00", monday, std::nullopt, everyone)),
             (std::vector<std::pair<std::string, std::string>>{{"ana", "Also going"}, {"bea", "Also going"}}));
 }
 
 TEST_F(EventClassmatesTest, ATitleWithALineBreakIsNotTrimmedOfIt) {
-  EXPECT_TRUE(eventClassmates("Physics Lab\n", "18:00", "19:00", monday, 0, false, everyone).empty());
+  EXPECT_TRUE(eventClassmates("Physics Lab\n", "18:00", "19:00", monday, std::nullopt, everyone).empty());
 }
 
 TEST(ClassmateBadge, SaysWhetherTheFriendIsThereNow) {

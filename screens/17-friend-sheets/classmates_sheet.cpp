@@ -43,8 +43,10 @@ Awaitable<void> load(std::weak_ptr<AppModel> weakModel, State<std::optional<std:
   if (!model) co_return;
   co_await model->refreshFriends();
   if (event) {
-    loaded.set(eventClassmates(subject, event->start, event->end, date, model->clock->minutesNow(),
-                               isToday(*model, date), model->friends.state().friends));
+    const std::optional<std::int64_t> minutesNowToday =
+        isToday(*model, date) ? std::optional<std::int64_t>(model->clock->minutesNow()) : std::nullopt;
+    loaded.set(
+        eventClassmates(subject, event->start, event->end, date, minutesNowToday, model->friends.state().friends));
     co_return;
   }
   const std::vector<ClassmateRow> rows =
