@@ -108,7 +108,12 @@ TEST_F(ScanLoaderScreenTest, AHiddenPanelFreezesTheOverlayAndTheAccentColoursIt)
   EXPECT_NE(parameters.find(R"("period":2.2)"), std::string::npos);
   EXPECT_NE(parameters.find(R"("accent":"#)"), std::string::npos);
   EXPECT_EQ(
-      scanReadingParameters({{0.1, 0.2, 0.3, 0.4}}, "#FF0000", 2.2, true, true, false),
+      scanReadingParameters({.boxes = {{0.1, 0.2, 0.3, 0.4}},
+                             .accentHex = "#FF0000",
+                             .period = 2.2,
+                             .active = true,
+                             .reduceMotion = true,
+                             .hidden = false}),
       R"({"accent":"#FF0000","active":true,"boxes":[{"h":0.4,"w":0.3,"x":0.1,"y":0.2}],"hidden":false,"period":2.2,"reduceMotion":true})");
 }
 

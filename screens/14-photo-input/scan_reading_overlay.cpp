@@ -20,14 +20,14 @@ double rounded(double value) { return std::round(value * 10000) / 10000; }
 
 }  // namespace
 
-std::string scanReadingParameters(const std::vector<NormalizedRect>& boxes, const std::string& accentHex, double period,
-                                  bool active, bool reduceMotion, bool hidden) {
+std::string scanReadingParameters(const ScanReadingSettings& settings) {
   nlohmann::json drawn = nlohmann::json::array();
-  for (const NormalizedRect& box : boxes)
+  for (const NormalizedRect& box : settings.boxes)
     drawn.push_back(
         {{"x", rounded(box.x)}, {"y", rounded(box.y)}, {"w", rounded(box.width)}, {"h", rounded(box.height)}});
-  return nlohmann::json{{"accent", accentHex},          {"period", period}, {"active", active},
-                        {"reduceMotion", reduceMotion}, {"hidden", hidden}, {"boxes", std::move(drawn)}}
+  return nlohmann::json{{"accent", settings.accentHex}, {"period", settings.period},
+                        {"active", settings.active},    {"reduceMotion", settings.reduceMotion},
+                        {"hidden", settings.hidden},    {"boxes", std::move(drawn)}}
       .dump();
 }
 
@@ -37,9 +37,12 @@ View ScanReadingOverlay(ImageRef image, Size size, double cornerRadius, double p
     const std::shared_ptr<TextRegions> detector = context.state("regions", TextRegions::create()).get();
     const Environment& environment = context.environment();
     const std::string accent = rgbHexString(Theme::shared().accentColor().resolved(environment.colorTraits()));
-    View overlay = Effect("scanReadingOverlay",
-                          scanReadingParameters(detector->boxes.get(), accent, period, active, environment.reduceMotion,
-                                                environment.value<PanelHiddenKey>()));
+    View overlay = Effect("scanReadingOverlay", scanReadingParameters({.boxes = detector->boxes.get(),
+                                                                       .accentHex = accent,
+                                                                       .period = period,
+                                                                       .active = active,
+                                                                       .reduceMotion = environment.reduceMotion,
+                                                                       .hidden = environment.value<PanelHiddenKey>()}));
     char identity[32];
     std::snprintf(identity, sizeof identity, "%p", static_cast<const void*>(image.get()));
     overlay.frame({.width = size.width, .height = size.height})

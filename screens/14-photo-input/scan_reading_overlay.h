@@ -24,8 +24,18 @@ namespace quorvel {
 enum class ScanSweep { moving, still };
 View ScanReadingOverlay(ImageRef image, Size size, double cornerRadius, double period, ScanSweep sweep);
 
-// The parameters the page draws from, as JSON.
-std::string scanReadingParameters(const std::vector<NormalizedRect>& boxes, const std::string& accentHex, double period,
-                                  bool active, bool reduceMotion, bool hidden);
+// What the page draws the reading effect from. Its timeline stands still unless `active`,
+// and while motion is reduced or the panel is hidden.
+struct ScanReadingSettings {
+  std::vector<NormalizedRect> boxes;
+  std::string accentHex;
+  double period = 0;
+  bool active = false;
+  bool reduceMotion = false;
+  bool hidden = false;
+};
+
+// The settings as the JSON parameters the page reads.
+std::string scanReadingParameters(const ScanReadingSettings& settings);
 
 }  // namespace quorvel
