@@ -90,10 +90,11 @@ View WClassGlass(DynamicColor color, double radius) {
   });
 }
 
-View WStatus(bool free, std::string text) {
+View WStatus(WStatusLine line) {
   Views parts;
-  if (free) parts.push_back(Circle().fill(Theme::onlineColor()).frame({.width = 6, .height = 6}).widgetAccentable());
-  parts.push_back(Text(std::move(text)).monospacedDigit());
+  if (line.free)
+    parts.push_back(Circle().fill(Theme::onlineColor()).frame({.width = 6, .height = 6}).widgetAccentable());
+  parts.push_back(Text(std::move(line.text)).monospacedDigit());
   View row = HStack(5, VerticalAlignment::center, std::move(parts)).font(Font::system(11, FontWeight::medium));
   return row.foregroundStyle(Theme::mutedColor()).lineLimit(1);
 }

@@ -28,7 +28,12 @@ View WFreeBlock(double radius);
 View WDivider(double inset);
 // `color` tinted for the scheme, as glass in full colour, a flat accentable fill otherwise.
 View WClassGlass(DynamicColor color, double radius);
-View WStatus(bool free, std::string text);
+// A one-line free or busy status: the text, after a green dot when `free`.
+struct WStatusLine {
+  bool free = false;
+  std::string text;
+};
+View WStatus(WStatusLine line);
 // A compact empty state draws its disc and texts smaller, for the small widgets.
 enum class EmptySize : std::uint8_t { regular, compact };
 

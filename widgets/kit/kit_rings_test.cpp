@@ -152,7 +152,7 @@ TEST_F(KitRingsTest, AColourWithoutHueSaturationOrBrightnessGivesNearBlackGlass)
 
 TEST_F(KitRingsTest, TheStatusHasItsGreenDotOnlyWhenFree) {
   for (const bool free : {false, true}) {
-    ViewTester tester = drawn([free] { return WStatus(free, "Free until 14:00"); });
+    ViewTester tester = drawn([free] { return WStatus({.free = free, .text = "Free until 14:00"}); });
     const auto dots = shapes(tester);
     ASSERT_EQ(dots.size(), free ? 1u : 0u);
     if (free) {

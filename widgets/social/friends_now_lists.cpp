@@ -36,7 +36,7 @@ View mediumFriendRow(const FriendNow& state) {
   return HStack(10, VerticalAlignment::center,
                 {WAvatar(state.acc, 28),
                  VStack(1, HorizontalAlignment::leading,
-                        {std::move(name), WStatus(state.free, FriendsWidgetView::statusText(state))}),
+                        {std::move(name), WStatus({.free = state.free, .text = FriendsWidgetView::statusText(state)})}),
                  Spacer(0)})
       .frame({.maxHeight = infinity});
 }

@@ -51,7 +51,8 @@ View requestCard(const std::vector<std::string>& incoming) {
 View largeRow(const FriendsWidgetView& view, const FriendNow& state) {
   View name = Text(state.acc.firstName()).font(Font::system(12.5, FontWeight::semibold));
   name.lineLimit(1);
-  View column = VStack(1, HorizontalAlignment::leading, {std::move(name), WStatus(state.free, largeStateText(state))});
+  View column = VStack(1, HorizontalAlignment::leading,
+                       {std::move(name), WStatus({.free = state.free, .text = largeStateText(state)})});
   column.frame({.width = 84, .alignment = Alignment::leading()});
   const Date day = view.entry.selectedDayDate();
   const std::vector<Interval> busy =

@@ -80,7 +80,7 @@ View gallery(ViewContext&) {
           VStack(6, HorizontalAlignment::leading, {
               WSmallPanel(44, 44,
                           {WPanelText("Maths", "Room 2.14 until half past eleven"), WPanelText("Physics", "Lab 3")}),
-              WStatus(true, "Free until 14:00"),
+              WStatus({.free = true, .text = "Free until 14:00"}),
               WDivider(40),
               WCaption("Later today"),
           })),
