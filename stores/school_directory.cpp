@@ -130,9 +130,9 @@ std::vector<SchoolDirectory::Section> SchoolDirectory::sections(const std::vecto
   return sections;
 }
 
-Awaitable<void> SchoolDirectory::refresh(SchoolsLoader& auth, bool force) {
+Awaitable<void> SchoolDirectory::refresh(SchoolsLoader& auth, Refresh force) {
   assertOnMainQueue();
-  if (!force && lastAccepted && Clock::shared().now() - *lastAccepted < refreshInterval) co_return;
+  if (force == Refresh::ifStale && lastAccepted && Clock::shared().now() - *lastAccepted < refreshInterval) co_return;
   // After a failure the next refresh tries again at once.
   const std::optional<std::vector<SchoolInfo>> fetched = co_await bestEffort(auth.fetchSchools());
   if (!fetched || fetched->size() < fewestAcceptedSchools) co_return;

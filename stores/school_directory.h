@@ -52,9 +52,12 @@ public:
   // Letter sections "A" ... "Z" and "#", in the order their letters first appear.
   static std::vector<Section> sections(const std::vector<SchoolInfo>& schools);
 
+  // Whether a refresh loads the list even within six hours of the last accepted one.
+  enum class Refresh { ifStale, forced };
+
   // Never throws: a failed fetch or a list of fewer than two schools changes nothing.
-  // Without `force`, does nothing within six hours of the last accepted list.
-  Awaitable<void> refresh(SchoolsLoader& auth, bool force = false);
+  // Unless forced, does nothing within six hours of the last accepted list.
+  Awaitable<void> refresh(SchoolsLoader& auth, Refresh force = Refresh::ifStale);
 
 private:
   Observed<std::vector<SchoolInfo>> storedAll;

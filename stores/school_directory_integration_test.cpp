@@ -144,7 +144,7 @@ TEST_F(SchoolDirectoryIntegrationTest, AStoppedServiceLeavesTheDirectoryAsItWas)
   ASSERT_TRUE(cache);
 
   clock->advance(60);
-  runTask(directory.refresh(*offline, true));
+  runTask(directory.refresh(*offline, SchoolDirectory::Refresh::forced));
   EXPECT_EQ(directory.all(), accepted);
   EXPECT_EQ(directory.lastRefresh(), testNow);
   EXPECT_EQ(sharedDefaults().data(schoolsKey), cache);

@@ -46,7 +46,8 @@ class SchoolDirectoryTest : public StoreTest {
 protected:
   std::filesystem::path seed() const { return container.path() / "Schools.json"; }
   void writeSeed(const std::string& text) const { std::ofstream(seed()) << text; }
-  void refresh(SchoolDirectory& directory, ListLoader& loader, bool force = false) {
+  void refresh(SchoolDirectory& directory, ListLoader& loader,
+               SchoolDirectory::Refresh force = SchoolDirectory::Refresh::ifStale) {
     (void)Task::start(directory.refresh(loader, force));
     clock->advance(0);
   }
@@ -157,7 +158,7 @@ TEST_F(SchoolDirectoryTest, RefreshAcceptsTwoSchoolsOrMoreAtMostEverySixHours) {
   clock->advance(21599);
   refresh(directory, loader);
   EXPECT_EQ(loader.calls, 1);
-  refresh(directory, loader, true);
+  refresh(directory, loader, SchoolDirectory::Refresh::forced);
   EXPECT_EQ(directory.all().size(), 3u);
   clock->advance(21600);
   refresh(directory, loader);
