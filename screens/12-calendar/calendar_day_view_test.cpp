@@ -33,12 +33,13 @@ DayEntry entry(std::string id, DayEntry::Kind kind, int start, int end, std::str
 
 class CalendarDayViewTest : public AppModelTest {
 protected:
-  std::unique_ptr<ViewTester> show(Date day, std::vector<DayEntry> entries, bool filtered = false) {
+  // Shown as the calendar screen shows it under `filter`.
+  std::unique_ptr<ViewTester> show(Date day, std::vector<DayEntry> entries, CalendarFilter filter = {}) {
     Environment environment;
     environment.set<AppModelKey>(model.get());
     return std::make_unique<ViewTester>(
         [=, this](ViewContext&) {
-          return CalendarDayView(day, entries, filtered,
+          return CalendarDayView(day, entries, filter != CalendarFilter{},
                                  [this](const DayEntry& opened) { openedIDs.push_back(opened.id); });
         },
         environment);
@@ -49,7 +50,7 @@ protected:
 
 TEST_F(CalendarDayViewTest, AnEmptyDaySaysWhyAboveTheBareGrid) {
   EXPECT_TRUE(show(tuesday, {})->shows("Nothing planned this day"));
-  const auto filtered = show(tuesday, {}, true);
+  const auto filtered = show(tuesday, {}, CalendarFilter{.exams = false});
   EXPECT_TRUE(filtered->shows("Nothing to show with this filter"));
   EXPECT_FALSE(filtered->shows("Two things overlap"));
   ASSERT_FALSE(filtered->commands().empty());

@@ -121,15 +121,15 @@ TEST_F(CalendarMonthViewsTest, TheListShowsDaysWithEntriesAndTodayAndScrollsFrom
                            entry("Trip", -1, -1, DayEntry::Kind::event)};
   planned["2025-03-12"][2].tag = "Cancelled";
   std::vector<std::string> opened;
-  const auto list = [&](Date month, bool filtered) {
+  const auto list = [&](Date month, CalendarFilter filter) {
     return std::make_unique<ViewTester>(
-        [&, month, filtered](ViewContext&) {
-          return CalendarListView(month, day("2025-03-10"), entriesOf(), filtered,
+        [&, month, filter](ViewContext&) {
+          return CalendarListView(month, day("2025-03-10"), entriesOf(), filter != CalendarFilter{},
                                   [&](const DayEntry& shown) { opened.push_back(shown.id); });
         },
         environment());
   };
-  const auto march = list(day("2025-03-01"), false);
+  const auto march = list(day("2025-03-01"), CalendarFilter{});
   std::vector<std::string> days;
   for (const ListedDay& listed : listedDays(day("2025-03-01"), day("2025-03-10"), entriesOf()))
     days.push_back(dayFormatter().format(listed.date));
@@ -146,13 +146,15 @@ TEST_F(CalendarMonthViewsTest, TheListShowsDaysWithEntriesAndTodayAndScrollsFrom
   march->tap(ViewTester::label("Past, 09:00–10:00"));
   EXPECT_EQ(opened, (std::vector<std::string>{"Past"}));
 
-  const auto april = list(day("2025-04-01"), false);
+  const auto april = list(day("2025-04-01"), CalendarFilter{});
   EXPECT_TRUE(april->shows("Nothing planned in April"));
   EXPECT_TRUE(april->commands().empty()) << "a month without today is not scrolled";
-  EXPECT_TRUE(list(day("2025-04-01"), true)->shows("Nothing to show with this filter"));
+  EXPECT_TRUE(
+      list(day("2025-04-01"), CalendarFilter{.hideCancelled = true})->shows("Nothing to show with this filter"));
 
   planned.erase("2025-03-12");
-  EXPECT_EQ(list(day("2025-03-01"), true)->commands().back().target, "2025-03-10") << "no later entries: today";
+  EXPECT_EQ(list(day("2025-03-01"), CalendarFilter{.hideCancelled = true})->commands().back().target, "2025-03-10")
+      << "no later entries: today";
 }
 
 TEST_F(CalendarMonthViewsTest, TheYearTintsDaysByCountAndHandsBackDaysAndMonths) {
