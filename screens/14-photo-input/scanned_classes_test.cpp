@@ -110,7 +110,8 @@ TEST(ScannedClassesTest, EveryRowBecomesANewScannedClassWithItsTextsAsTheyCame) 
   flagged.type = "Lab";
   flagged.end = "09:45";
   flagged.flagged = true;
-  const std::vector<ClassItem> classes = classesFromScanRows({flagged, row("Maths", 0, "09:00")}, false, "scan-7", {});
+  const ScanResponse reply{.scanID = "scan-7", .classes = {flagged, row("Maths", 0, "09:00")}};
+  const std::vector<ClassItem> classes = classesFromScanRows(reply.classes, reply.hasColors, reply.scanID, {});
   ASSERT_EQ(classes.size(), 2u);
   const ClassItem& first = classes[0];
   EXPECT_TRUE(isUUID(first.id));

@@ -25,12 +25,14 @@ TEST_F(FriendSheetsTest, TheDayGridShowsBusyCardsForFreeTimeOnlyAndTheFullClasse
   Account friendOf = friendAccount("f", "Ana Maria", {{0, "10:00", "11:00"}, {0, "13:00", "13:44"}});
   friendOf.schedule[0].subject = "Statistics";
   friendOf.schedule[0].room = "B12";
-  const ClassItem busy = FriendDayGrid::cardItem(friendOf.schedule[0], false);
+  const ClassItem busy = FriendDayGrid::cardItem(friendOf.schedule[0], friendOf.fullSchedule);
   EXPECT_EQ(busy.subject, "Busy");
   EXPECT_EQ(busy.color, SubjectColor::slate);
   EXPECT_EQ(busy.customHex, "#8E8E93");
   EXPECT_EQ(busy.room, "");
-  const ClassItem full = FriendDayGrid::cardItem(friendOf.schedule[0], true);
+  Account sharingAll = friendOf;
+  sharingAll.fullSchedule = true;
+  const ClassItem full = FriendDayGrid::cardItem(sharingAll.schedule[0], sharingAll.fullSchedule);
   EXPECT_EQ(full.subject, "Statistics");
   EXPECT_EQ(full.room, "B12");
   EXPECT_EQ(full.id, "0-10:00-11:00");
