@@ -155,7 +155,7 @@ TEST_F(TodayScreenTest, AskedForTheFreeTimeItClearsTheFlagAndScrollsThereLater) 
 TEST_F(TodayScreenTest, WideDoneDayShowsTheNextDayCardInsteadOfTheTimeline) {
   model->schedule.setClasses({weeklyClass("a", 0, "08:00", "09:00"), weeklyClass("t", 1, "10:00", "11:00"),
                               weeklyClass("w", 2, "10:00", "11:00")});
-  auto screen = show([] { return TodayScreen{}.body(); }, true);
+  auto screen = show([] { return TodayScreen{}.body(); }, testing::Layout::wide);
   EXPECT_TRUE(screen->shows("That's all for today"));
   EXPECT_TRUE(screen->shows("Tomorrow"));
   EXPECT_TRUE(screen->shows("Subject t"));

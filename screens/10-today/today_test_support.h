@@ -14,6 +14,7 @@
 #include "model/friend_directory.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/testing/view_tester.h"
+#include "screens/11-week/testing/week_test_support.h"
 #include "stores/onboarding_store.h"
 
 namespace quorvel {
@@ -43,8 +44,9 @@ protected:
   // manual clock, still at 12:00 unless the test advanced it).
   void setTime(int hour, int minute) { model->clock->setDate(pinnedDay(0, hour, minute)); }
 
-  std::unique_ptr<ViewTester> show(std::function<View()> make, bool wide = false) {
-    Environment environment = wide ? Environment::forDevice({1280, 800}, Pointer::present) : Environment{};
+  std::unique_ptr<ViewTester> show(std::function<View()> make, testing::Layout layout = testing::Layout::compact) {
+    Environment environment =
+        layout == testing::Layout::wide ? Environment::forDevice({1280, 800}, Pointer::present) : Environment{};
     environment.set<AppModelKey>(model.get());
     return std::make_unique<ViewTester>([make = std::move(make)](ViewContext&) { return make(); }, environment);
   }

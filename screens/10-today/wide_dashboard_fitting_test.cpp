@@ -94,7 +94,7 @@ TEST_F(WideDashboardScreenTest, MeasurementsRefitThePlanAndANarrowPageStacks) {
   OnboardingState hidden = model->onboarding.state();
   hidden.checklistDismissed = true;
   model->onboarding.setState(hidden);
-  auto screen = show([] { return TodayScreen{}.body(); }, true);
+  auto screen = show([] { return TodayScreen{}.body(); }, testing::Layout::wide);
   EXPECT_TRUE(screen->shows("Exam 2"));
   EXPECT_FALSE(screen->shows("Exam 3")) << "three exam rows before the page is measured";
   EXPECT_TRUE(screen->shows("Tomorrow")) << "the next class day replaces today's timeline";

@@ -28,7 +28,7 @@ TEST_F(CodeSheetsTest, MyCodeWithoutABackendShowsItsFailureAndTriesAgain) {
   sheet->tap(ViewTester::text("Try again"));
   EXPECT_TRUE(sheet->shows("Could not load your code"));
   EXPECT_TRUE(sheet->exists(ViewTester::label("Close"))) << "the compact frame has a close button";
-  auto wide = show([] { return MyCodeSheet(); }, true);
+  auto wide = show([] { return MyCodeSheet(); }, testing::Layout::wide);
   EXPECT_FALSE(wide->exists(ViewTester::label("Close")));
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 class FriendsScreenTest : public FriendsTest {
 protected:
-  std::unique_ptr<ViewTester> screen(FriendsRoute route = {}, bool wide = false) {
-    return show([route] { return FriendsScreen(route); }, wide);
+  std::unique_ptr<ViewTester> screen(FriendsRoute route = {}, testing::Layout layout = testing::Layout::compact) {
+    return show([route] { return FriendsScreen(route); }, layout);
   }
   // The page reports the screen's width.
   void widen(ViewTester& tester, double width) { tester.measure(ViewTester::identity("friends-screen"), {width, 800}); }
@@ -129,7 +129,7 @@ TEST_F(FriendsScreenTest, TheFreeModeComparesOrExplainsWhyItCannot) {
 
 TEST_F(FriendsScreenTest, TheLayoutFollowsTheWidthFromOneThousandAndThirteenHundredPoints) {
   setPeople({friendAccount("r1", "Rui")}, {}, {}, {"r1"});
-  auto tab = screen({}, true);
+  auto tab = screen({}, testing::Layout::wide);
   widen(*tab, 999);
   EXPECT_TRUE(tab->shows("Rui wants to share schedules with you"));
   EXPECT_FALSE(tab->shows("Your friends have paused sharing, so there is nothing to compare right now."))

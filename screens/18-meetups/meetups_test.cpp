@@ -231,7 +231,7 @@ TEST_F(MeetupsTest, TheWideSheetsHaveNoChromeAndSwapInTheChat) {
   Meetup plan = meetup("m", 3);
   plan.invitees = {invitee("b", "Ben")};
   model->meetups.setItems({plan});
-  auto sheet = show([] { return InvitationDetailSheet("m"); }, true);
+  auto sheet = show([] { return InvitationDetailSheet("m"); }, testing::Layout::wide);
   EXPECT_FALSE(sheet->exists(ViewTester::label("Close"))) << "no navigation chrome";
   sheet->tap(ViewTester::text("Chat"));
   EXPECT_TRUE(sheet->exists(ViewTester::label("Send")));
@@ -241,7 +241,7 @@ TEST_F(MeetupsTest, TheWideSheetsHaveNoChromeAndSwapInTheChat) {
   EXPECT_FALSE(sheet->exists(ViewTester::label("Send")));
 
   setPeople({friendAccount("ana", "Ana Maria")}, {"ana"});
-  auto meet = show([] { return MeetInviteSheet(MeetDraft{.friendIDs = {"ana"}}); }, true);
+  auto meet = show([] { return MeetInviteSheet(MeetDraft{.friendIDs = {"ana"}}); }, testing::Layout::wide);
   EXPECT_TRUE(meet->shows("Send invitation"));
   EXPECT_FALSE(meet->exists(ViewTester::label("Done"))) << "no toolbar";
   meet->tap(ViewTester::text("Send invitation"));

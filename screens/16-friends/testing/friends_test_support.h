@@ -17,6 +17,7 @@
 #include "model/friends_store.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/testing/view_tester.h"
+#include "screens/11-week/testing/week_test_support.h"
 
 namespace quorvel {
 
@@ -46,8 +47,9 @@ protected:
     model->clock->setDate(*Calendar::current().date(2025, 3, 10 + weekday, hour, minute));
   }
 
-  std::unique_ptr<ViewTester> show(std::function<View()> make, bool wide = false) {
-    Environment environment = wide ? Environment::forDevice({1400, 900}, Pointer::present) : Environment{};
+  std::unique_ptr<ViewTester> show(std::function<View()> make, testing::Layout layout = testing::Layout::compact) {
+    Environment environment =
+        layout == testing::Layout::wide ? Environment::forDevice({1400, 900}, Pointer::present) : Environment{};
     environment.set<AppModelKey>(model.get());
     return std::make_unique<ViewTester>([make = std::move(make)](ViewContext&) { return make(); }, environment);
   }
