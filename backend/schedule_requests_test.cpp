@@ -155,12 +155,16 @@ TEST_F(ScheduleRequestsTest, AReplacementSendsTheUploadableClassesInOneCall) {
   EXPECT_EQ(json::Json::parse(sent[2].body), json::Json::parse(R"({"items": []})"));
 }
 
+// Whether the overrides table answers no rows or a row that does not decode.
+enum class Overrides { none, undecodable };
+
 // The plan tables of one user as a project would answer them, one of them refused.
-std::function<Answer(const ReceivedRequest&)> planTables(const std::string& refusedTable, bool brokenOverride = false) {
-  return [refusedTable, brokenOverride](const ReceivedRequest& request) {
+std::function<Answer(const ReceivedRequest&)> planTables(const std::string& refusedTable,
+                                                         Overrides overrides = Overrides::none) {
+  return [refusedTable, overrides](const ReceivedRequest& request) {
     const std::string table = request.target.substr(9, request.target.find('?') - 9);
     if (table == refusedTable) return refused;
-    if (table == "class_overrides" && brokenOverride)
+    if (table == "class_overrides" && overrides == Overrides::undecodable)
       return Answer{200, R"([{"id": "9b2e0c4a-8d0b-4c39-9e89-6c1d2b7a1f00", "class_id": "c1", "date": "2025-05-05",
                               "kind": "skipped"}])"};
     if (table == "schedule_terms")
@@ -205,7 +209,7 @@ TEST_F(ScheduleRequestsTest, ThePlanTakesTheFirstTermAndFailsWholeWithOneTable) 
   auto stalledAuth = signedIn(stalling.url(""));
   EXPECT_THROW(runTask(stalledAuth->fetchPlan()), RestError);
 
-  ScriptedProject broken(planTables("calendar_events", true));
+  ScriptedProject broken(planTables("calendar_events", Overrides::undecodable));
   auto brokenAuth = signedIn(broken.url());
   EXPECT_THROW(runTask(brokenAuth->fetchPlan()), json::DecodingError)
       << "the overrides come before the events, and a row that does not decode fails its request";

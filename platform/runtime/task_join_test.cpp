@@ -9,18 +9,21 @@
 namespace quorvel {
 namespace {
 
+enum class WriteOutcome { written, failed };
+
 // One write of a serial queue: waits for the task before it, sleeps, then records its name.
-Awaitable<void> queuedWrite(Task previous, double seconds, std::string name, std::string& log, bool fails = false) {
+Awaitable<void> queuedWrite(Task previous, double seconds, std::string name, std::string& log,
+                            WriteOutcome outcome = WriteOutcome::written) {
   co_await waitForEnd(previous);
   co_await Clock::shared().sleep(seconds);
-  if (fails) throw std::runtime_error(name + " failed");
+  if (outcome == WriteOutcome::failed) throw std::runtime_error(name + " failed");
   log += name;
 }
 
 class SerialQueue {
 public:
-  void enqueue(double seconds, std::string name, std::string& log, bool fails = false) {
-    last = Task::start(queuedWrite(last, seconds, std::move(name), log, fails));
+  void enqueue(double seconds, std::string name, std::string& log, WriteOutcome outcome = WriteOutcome::written) {
+    last = Task::start(queuedWrite(last, seconds, std::move(name), log, outcome));
   }
   Task last;
 };
@@ -45,7 +48,7 @@ TEST(TaskJoinTest, AFailedOrCancelledPredecessorDoesNotHoldBackTheNext) {
   ScopedManualClock clock;
   std::string log;
   SerialQueue queue;
-  queue.enqueue(1, "a", log, true);
+  queue.enqueue(1, "a", log, WriteOutcome::failed);
   const Task failing = queue.last;
   queue.enqueue(1, "b", log);
   const Task cancelled = queue.last;

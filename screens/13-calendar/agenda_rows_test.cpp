@@ -28,10 +28,12 @@ Occurrence occurrence(std::string id, std::string start, std::optional<SkipReaso
 
 SkipReason reason(SkipReason::Kind kind) { return SkipReason{.kind = kind}; }
 
-Meetup meetup(std::vector<std::pair<std::string, MeetStatus>> invitees, bool mine = true) {
+enum class Organizer { other, me };
+
+Meetup meetup(std::vector<std::pair<std::string, MeetStatus>> invitees, Organizer organizer = Organizer::me) {
   Meetup made{
       .id = "M1", .organizerName = "Ines Ortiz", .place = "Library", .startsAt = at(14, 0), .endsAt = at(15, 0)};
-  made.isMine = mine;
+  made.isMine = organizer == Organizer::me;
   for (auto& [name, status] : invitees) made.invitees.push_back(MeetInvitee{.name = name, .status = status});
   return made;
 }
@@ -93,7 +95,7 @@ TEST(AgendaRowsTest, AMeetupNamesWhoComes) {
             "until 15:00 · with Daz, Bo +1");
   EXPECT_EQ(meetupRowDetail(meetup({{"Daz Eziz", MeetStatus::accepted}})), "until 15:00 · with Daz");
   EXPECT_EQ(meetupRowDetail(meetup({{"Cy Dee", MeetStatus::declined}})), "until 15:00");
-  EXPECT_EQ(meetupRowDetail(meetup({}, false)), "until 15:00 · with Ines");
+  EXPECT_EQ(meetupRowDetail(meetup({}, Organizer::other)), "until 15:00 · with Ines");
   Meetup open = meetup({});
   open.startsAt = at(9, 30);
   open.endsAt = std::nullopt;

@@ -88,10 +88,13 @@ TEST(ExamScanLoaderTest, ACardFitsA220By240Box) {
 
 class ExamScanLoaderScreenTest : public AppModelTest {
 protected:
-  void show(std::vector<ExamPage> shown, bool reduceMotion = false) {
+  // The reduce-motion setting of the system.
+  enum class Motion { full, reduced };
+
+  void show(std::vector<ExamPage> shown, Motion motion = Motion::full) {
     pages = std::move(shown);
     Environment environment;
-    environment.reduceMotion = reduceMotion;
+    environment.reduceMotion = motion == Motion::reduced;
     tester = std::make_unique<ViewTester>(
         [this](ViewContext&) {
           return ExamScanLoader{
@@ -312,7 +315,7 @@ TEST_F(ExamScanLoaderScreenTest, APhaseChangeRestartsThePaceAndCheckingStopsIt) 
 }
 
 TEST_F(ExamScanLoaderScreenTest, WithReduceMotionOrOnePageTheFirstPageStaysInFront) {
-  show({page(), page(), page()}, true);
+  show({page(), page(), page()}, Motion::reduced);
   advance(perPage * 5);
   EXPECT_EQ(front(), 0u);
   phase.set(ExamScanPhase::reading);

@@ -26,9 +26,9 @@ UploadedFile photo(const std::string& name = "page.bmp") {
   return {.name = name, .contentType = "image/bmp", .bytes = quorvel::testing::patternBitmap(300, 400)};
 }
 
-UploadedFile pdf(std::vector<std::string> pages, const std::string& name = "calendar.pdf", bool locked = false) {
-  return {
-      .name = name, .contentType = "application/pdf", .bytes = quorvel::testing::testPdf(pages, {.locked = locked})};
+UploadedFile pdf(std::vector<std::string> pages, const std::string& name = "calendar.pdf",
+                 const quorvel::testing::TestPdfOptions& options = {}) {
+  return {.name = name, .contentType = "application/pdf", .bytes = quorvel::testing::testPdf(pages, options)};
 }
 
 std::string row(const std::string& code, const std::string& subject, const std::string& date) {
@@ -104,7 +104,7 @@ TEST_F(ScanExamsSheetTest, ThePageLimitIsKeptAndBadPDFsLoseNothingStaged) {
   chooseFiles(pictures);
   EXPECT_TRUE(tester->shows("7 pages ready"));
   tester->tap(ViewTester::text("Add files or pictures"));
-  tester->chooseFiles({pdf({"page"}, "locked.pdf", true)});
+  tester->chooseFiles({pdf({"page"}, "locked.pdf", {.locked = true})});
   waitFor("This PDF is protected with a password. Open it, remove the password and try again.");
   tester->tap(ViewTester::text("Add files or pictures"));
   tester->chooseFiles({{.name = "damaged.pdf", .contentType = "application/pdf", .bytes = "%PDF-1.4 cut"}});

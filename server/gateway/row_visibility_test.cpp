@@ -8,12 +8,12 @@
 namespace quorvel::server {
 namespace {
 
-TableInfo tableWith(std::vector<PolicyInfo> policies, bool granted = true) {
+TableInfo tableWith(std::vector<PolicyInfo> policies) {
   TableInfo table;
   table.name = "rows";
   table.columns = {{"id", "uuid", 'U'}, {"user_id", "uuid", 'U'}, {"other_id", "uuid", 'U'}, {"note", "text", 'S'}};
   table.rowSecurity = true;
-  table.selectGranted = granted;
+  table.selectGranted = true;
   table.selectPolicies = std::move(policies);
   return table;
 }
@@ -33,6 +33,8 @@ TEST(OwnerColumns, OnlyPoliciesThatCompareTheUserWithOwnerColumns) {
   };
   TableInfo withoutRowSecurity = tableWith({permissive(own)});
   withoutRowSecurity.rowSecurity = false;
+  TableInfo withoutSelectGrant = tableWith({permissive(own)});
+  withoutSelectGrant.selectGranted = false;
   for (const Case& test : std::vector<Case>{
            {"one owner column", tableWith({permissive(own)}), Columns{{"user_id"}}},
            {"either of two", tableWith({permissive(either)}), Columns{{"user_id", "other_id"}}},
@@ -48,7 +50,7 @@ TEST(OwnerColumns, OnlyPoliciesThatCompareTheUserWithOwnerColumns) {
            {"a text column", tableWith({permissive("(( SELECT auth.uid() AS uid) = note)")}), std::nullopt},
            {"no such column", tableWith({permissive("(( SELECT auth.uid() AS uid) = owner)")}), std::nullopt},
            {"only another role's policy", tableWith({permissive(own, {"anon"})}), std::nullopt},
-           {"no select grant", tableWith({permissive(own)}, false), std::nullopt},
+           {"no select grant", withoutSelectGrant, std::nullopt},
            {"no row security", withoutRowSecurity, std::nullopt},
        })
     EXPECT_EQ(ownerColumns(test.table, "authenticated"), test.columns) << test.what;

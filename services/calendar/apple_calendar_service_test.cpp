@@ -230,11 +230,10 @@ TEST_F(AppleCalendarServiceTest, ReloadsWhenAnotherProgramAddsAnEvent) {
 
 TEST_F(AppleCalendarServiceTest, CutsEventsIntoDayPieces) {
   const Date monday = *calendar.date(2025, 3, 10);
-  const auto piecesOf = [&](Date start, Date end, bool allDay) {
-    auto event = std::make_shared<const StoreEvent>(
-        StoreEvent{.eventIdentifier = "E", .startDate = start, .endDate = end, .isAllDay = allDay});
+  const auto piecesOf = [&](StoreEvent event) {
+    event.eventIdentifier = "E";
     std::vector<std::pair<std::string, int>> pieces;
-    for (const auto& [day, piece] : AppleCalendarService::dayPieces(event))
+    for (const auto& [day, piece] : AppleCalendarService::dayPieces(std::make_shared<const StoreEvent>(event)))
       pieces.emplace_back(dayFormatter().format(day), piece.sortMinute);
     return pieces;
   };
@@ -262,8 +261,10 @@ TEST_F(AppleCalendarServiceTest, CutsEventsIntoDayPieces) {
        false,
        {{"2025-03-10", 540}}},
   };
-  for (const Case& test : cases) EXPECT_EQ(piecesOf(test.start, test.end, test.allDay), test.expected) << test.name;
-  EXPECT_EQ(piecesOf(monday, calendar.addingDays(40, monday), true).size(), 31u);
+  for (const Case& test : cases)
+    EXPECT_EQ(piecesOf({.startDate = test.start, .endDate = test.end, .isAllDay = test.allDay}), test.expected)
+        << test.name;
+  EXPECT_EQ(piecesOf({.startDate = monday, .endDate = calendar.addingDays(40, monday), .isAllDay = true}).size(), 31u);
 
   auto event = std::make_shared<const StoreEvent>(StoreEvent{
       .eventIdentifier = "E", .startDate = at(monday, 22), .endDate = at(calendar.addingDays(1, monday), 2)});

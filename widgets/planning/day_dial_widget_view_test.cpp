@@ -38,19 +38,25 @@ DayDialWidgetView dialAt(Date date, QuorData data) {
           .entry = QuorEntry::at(date, std::make_shared<const QuorData>(std::move(data)))};
 }
 
+// The student's side of the dial: their classes, their sharing paused, the friends toggle.
+struct Mine {
+  std::vector<ClassItem> classes;
+  bool paused = false;
+  bool friends = true;
+};
+
 class DayDialWidgetViewTest : public ::testing::Test {
 protected:
   void SetUp() override { MainQueue::shared().runReady(); }
   void TearDown() override { FriendDirectory::shared().update({}); }
 
-  std::vector<Interval> freeRuns(std::vector<Account> friends, std::vector<ClassItem> mine = {}, bool paused = false,
-                                 bool toggle = true) {
+  std::vector<Interval> freeRuns(std::vector<Account> friends, Mine mine = {}) {
     std::vector<std::string> ids;
     for (const Account& account : friends) ids.push_back(account.id);
     FriendDirectory::shared().update(std::move(friends));
     DayDialWidgetView view =
-        dialAt(dialDateAt(9, 0), QuorData{.classes = std::move(mine), .friendIDs = ids, .paused = paused});
-    view.friends = toggle;
+        dialAt(dialDateAt(9, 0), QuorData{.classes = std::move(mine.classes), .friendIDs = ids, .paused = mine.paused});
+    view.friends = mine.friends;
     return view.freeWithFriends();
   }
 
@@ -108,12 +114,12 @@ TEST_F(DayDialWidgetViewTest, FreeTimeNeedsThreeQuartersOfTheFriends) {
   EXPECT_EQ(freeRuns({free1, busyMorning, dialFriend("c", {}), dialFriend("d", {})}),
             (std::vector<Interval>{{480, 1200}}));
   // The student's own classes cut the runs; 25 free minutes are dropped, 30 kept.
-  EXPECT_EQ(freeRuns({free1},
-                     {dialClass(2, "08:00", "12:00"), dialClass(2, "12:25", "13:00"), dialClass(2, "13:30", "20:00")}),
+  EXPECT_EQ(freeRuns({free1}, {.classes = {dialClass(2, "08:00", "12:00"), dialClass(2, "12:25", "13:00"),
+                                           dialClass(2, "13:30", "20:00")}}),
             (std::vector<Interval>{{780, 810}}));
   // Toggle off, sharing paused or no friends: nothing.
-  EXPECT_TRUE(freeRuns({free1}, {}, false, false).empty());
-  EXPECT_TRUE(freeRuns({free1}, {}, true).empty());
+  EXPECT_TRUE(freeRuns({free1}, {.friends = false}).empty());
+  EXPECT_TRUE(freeRuns({free1}, {.paused = true}).empty());
   EXPECT_TRUE(freeRuns({}).empty());
 }
 

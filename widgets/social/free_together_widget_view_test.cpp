@@ -3,6 +3,7 @@
 #include "model/friend_directory.h"
 #include "platform/time/calendar.h"
 #include "widgets/kit/kit_test_fixture.h"
+#include "widgets/social/friends_test_fixture.h"
 
 namespace quorvel {
 namespace {
@@ -15,12 +16,8 @@ Slot busySlot(int day, std::string start, std::string end) {
   return {.day = day, .start = std::move(start), .end = std::move(end), .subject = "Class"};
 }
 
-Account togetherFriend(std::string id, std::string name, std::vector<Slot> schedule, bool paused = false) {
-  return {.id = std::move(id),
-          .name = std::move(name),
-          .email = "friend@uni.example",
-          .schedule = std::move(schedule),
-          .paused = paused};
+Account togetherFriend(std::string id, std::string name, std::vector<Slot> schedule) {
+  return {.id = std::move(id), .name = std::move(name), .email = "friend@uni.example", .schedule = std::move(schedule)};
 }
 
 class FreeTogetherWidgetViewTest : public WidgetKitTest {
@@ -51,7 +48,7 @@ protected:
 };
 
 TEST_F(FreeTogetherWidgetViewTest, WithNobodyToCompareWithACardSaysWhy) {
-  const Account pausedFriend = togetherFriend("p", "Pat Ode", {}, true);
+  const Account pausedFriend = withSharingPaused(togetherFriend("p", "Pat Ode", {}));
   const struct Case {
     std::vector<Account> friends;
     bool paused;
@@ -89,7 +86,7 @@ TEST_F(FreeTogetherWidgetViewTest, WithNobodyToCompareWithACardSaysWhy) {
 
 TEST_F(FreeTogetherWidgetViewTest, TheChosenFriendsKeepTheirOrderWhileStrangersAndPausedOnesDrop) {
   const std::vector<Account> friends{togetherFriend("a", "Ana", {}), togetherFriend("b", "Ben", {}),
-                                     togetherFriend("c", "Cleo", {}, true)};
+                                     withSharingPaused(togetherFriend("c", "Cleo", {}))};
   FreeTogetherWidgetView view = viewOf(friends, togetherMonday(9));
   const auto ids = [&] {
     std::vector<std::string> found;

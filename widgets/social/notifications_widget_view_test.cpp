@@ -22,10 +22,10 @@ std::vector<WNotif> glanceFeed(const std::string& reads) {
   return feed;
 }
 
-AtAGlanceWidgetView glanceView(std::vector<WNotif> feed, WidgetFamily family, bool unreadOnly) {
-  return {.family = family,
-          .entry = QuorEntry::at(glanceNoon(), std::make_shared<const QuorData>(QuorData{.notifs = std::move(feed)})),
-          .unreadOnly = unreadOnly};
+// `view` showing an entry at noon whose stored feed is `feed`.
+AtAGlanceWidgetView glanceView(std::vector<WNotif> feed, AtAGlanceWidgetView view) {
+  view.entry = QuorEntry::at(glanceNoon(), std::make_shared<const QuorData>(QuorData{.notifs = std::move(feed)}));
+  return view;
 }
 
 std::vector<std::string> glanceIDs(const std::vector<WNotif>& rows) {
@@ -59,7 +59,8 @@ TEST_F(AtAGlanceWidgetViewTest, RowsFollowTheStoredOrderAndTheBadgeCountsEveryUn
       {"uuuuu", WidgetFamily::systemSmall, true, {"n1", "n2", "n3", "n4"}, 5},
   };
   for (const Case& each : cases) {
-    const AtAGlanceWidgetView view = glanceView(glanceFeed(each.reads), each.family, each.unreadOnly);
+    const AtAGlanceWidgetView view =
+        glanceView(glanceFeed(each.reads), {.family = each.family, .unreadOnly = each.unreadOnly});
     EXPECT_EQ(glanceIDs(view.rows()), each.rows) << each.reads << " " << each.unreadOnly;
     EXPECT_EQ(view.unreadCount(), each.unread) << each.reads;
     ViewTester tester = drawn([view] { return view.body(); });
@@ -85,7 +86,8 @@ TEST_F(AtAGlanceWidgetViewTest, DividersGoBetweenRowsAndDotsMarkTheUnread) {
       {"uuuuuu", 3, 4},
   };
   for (const Case& each : cases) {
-    const AtAGlanceWidgetView view = glanceView(glanceFeed(each.reads), WidgetFamily::systemLarge, false);
+    const AtAGlanceWidgetView view =
+        glanceView(glanceFeed(each.reads), {.family = WidgetFamily::systemLarge, .unreadOnly = false});
     ViewTester tester = drawn([view] { return view.body(); });
     // The dividers are the only rectangles; the dots the only 7-point circles.
     const auto dividers = resolvedNodes(tester, [](const Node& node) {
@@ -112,7 +114,7 @@ TEST_F(AtAGlanceWidgetViewTest, AgesAreMeasuredAgainstTheEntry) {
        .createdAt = noon - 300.0},
       {.id = "b", .type = WNotif::Kind::offer, .text = "Offer", .ago = "3 weeks ago", .read = false},
   };
-  const AtAGlanceWidgetView view = glanceView(feed, WidgetFamily::systemMedium, true);
+  const AtAGlanceWidgetView view = glanceView(feed, {.family = WidgetFamily::systemMedium, .unreadOnly = true});
   ViewTester tester = drawn([view] { return view.body(); });
   EXPECT_TRUE(tester.shows("5 min ago"));
   EXPECT_TRUE(tester.shows("3 weeks ago"));
@@ -131,8 +133,8 @@ TEST_F(AtAGlanceWidgetViewTest, OnlyFriendEntriesTakeTheAccent) {
       {WNotif::Kind::offer, "tag", Fill(DynamicColor(Color::hex(0xE0503F)))},
   };
   for (const Case& each : cases) {
-    const AtAGlanceWidgetView view =
-        glanceView({{.id = "a", .type = each.kind, .text = "T"}}, WidgetFamily::systemMedium, true);
+    const AtAGlanceWidgetView view = glanceView({{.id = "a", .type = each.kind, .text = "T"}},
+                                                {.family = WidgetFamily::systemMedium, .unreadOnly = true});
     ViewTester tester = drawn([view] { return view.body(); });
     const auto symbols = resolvedNodes(tester, [](const Node& node) { return node.kind == NodeKind::symbol; });
     ASSERT_EQ(symbols.size(), 1u);

@@ -2,6 +2,7 @@
 
 #include "platform/time/calendar.h"
 #include "widgets/kit/kit_test_fixture.h"
+#include "widgets/social/friends_test_fixture.h"
 
 namespace quorvel {
 namespace {
@@ -9,13 +10,12 @@ namespace {
 // Monday 10 March 2025 at the given time.
 Date chartMonday(int hour, int minute = 0) { return *Calendar::current().date(2025, 3, 10, hour, minute); }
 
-Account chartFriend(std::string id, std::vector<Slot> schedule, bool paused = false) {
+Account chartFriend(std::string id, std::vector<Slot> schedule) {
   return {.id = id,
           .name = id + " Friend",
           .email = id + "@uni.example",
           .color = SubjectColor::sky,
-          .schedule = std::move(schedule),
-          .paused = paused};
+          .schedule = std::move(schedule)};
 }
 
 Slot mondaySlot(std::string start, std::string end) {
@@ -59,7 +59,7 @@ TEST_F(TogetherChartTest, WindowsThatAreOverFadeAndTheNeedleStandsOnlyOnTheEntry
 
 TEST_F(TogetherChartTest, APausedFriendKeepsAnEmptyRowAndNarrowsNothing) {
   QuorData mine{.classes = {{.id = "c", .subject = "Maths", .day = 0, .start = "09:00", .end = "10:30"}}};
-  const Account paused = chartFriend("p", {mondaySlot("11:00", "18:00")}, true);
+  const Account paused = withSharingPaused(chartFriend("p", {mondaySlot("11:00", "18:00")}));
   const Account other = chartFriend("o", {mondaySlot("15:00", "16:00"), mondaySlot("15:30", "17:00")});
   const WTogetherChart chart = chartAt(chartMonday(8), {paused, other}, 0, mine);
   const std::vector<WTogetherChart::Row> rows = chart.rows();
