@@ -189,14 +189,19 @@ cv::Mat drawGrid(const GridDrawing& drawing) {
 
 const char* shortDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 
-cv::Mat drawList(const std::vector<ReadClass>& classes, const std::vector<std::string>& dayNames, bool dayHeadings) {
-  Canvas canvas(1300, 140 + int(classes.size()) * 46 + (dayHeadings ? 7 * 50 : 0));
+// Whether a list groups its classes under the names of their days, or names the day on each line.
+enum class DayHeadings { None, Shown };
+
+cv::Mat drawList(const std::vector<ReadClass>& classes, const std::vector<std::string>& dayNames,
+                 DayHeadings dayHeadings) {
+  const bool headed = dayHeadings == DayHeadings::Shown;
+  Canvas canvas(1300, 140 + int(classes.size()) * 46 + (headed ? 7 * 50 : 0));
   int y = 50;
-  y += canvas.text(60, y, dayHeadings ? "Horari" : "Weekly timetable", "DejaVu Sans Bold 22") + 24;
+  y += canvas.text(60, y, headed ? "Horari" : "Weekly timetable", "DejaVu Sans Bold 22") + 24;
   std::optional<int> heading;
   for (const ReadClass& item : classes) {
     std::string line = item.start + "\u2013" + item.end + " " + item.subject + ", " + item.room + ", " + item.type;
-    if (dayHeadings) {
+    if (headed) {
       if (heading != item.day) {
         y += 14;
         y += canvas.text(60, y, dayNames[item.day], "DejaVu Sans Bold 16") + 10;
@@ -374,7 +379,7 @@ std::vector<TimetableFixture> timetableFixtures(Wear wear) {
                                     lesson(3, "10:00", "11:30", "Biology", "Room 55", "Lab"),
                                     lesson(4, "13:00", "14:30", "Economics", "Room 7", "Tutorial")};
   std::vector<std::string> englishDays(shortDays, shortDays + 7);
-  fixtures.push_back({"list-en", encode(drawList(english, englishDays, false), wear, variant++), english});
+  fixtures.push_back({"list-en", encode(drawList(english, englishDays, DayHeadings::None), wear, variant++), english});
   std::vector<ReadClass> catalan = {lesson(0, "09:00", "10:30", "Matemàtiques", "Aula 101", "Teoria"),
                                     lesson(0, "11:00", "12:30", "Física", "Aula 204", "Laboratori"),
                                     lesson(1, "08:30", "10:00", "Química", "Aula 12", "Seminari"),
@@ -382,13 +387,15 @@ std::vector<TimetableFixture> timetableFixtures(Wear wear) {
                                     lesson(4, "10:00", "11:30", "Economia", "Aula 7", "Seminari")};
   std::vector<std::string> catalanDays = {"Dilluns",   "Dimarts",  "Dimecres", "Dijous",
                                           "Divendres", "Dissabte", "Diumenge"};
-  fixtures.push_back({"list-ca-headings", encode(drawList(catalan, catalanDays, true), wear, variant++), catalan});
+  fixtures.push_back(
+      {"list-ca-headings", encode(drawList(catalan, catalanDays, DayHeadings::Shown), wear, variant++), catalan});
   std::vector<ReadClass> portuguese = {lesson(0, "09:00", "10:30", "Matemática", "Sala 101", "Teórica"),
                                        lesson(1, "11:00", "12:30", "Programação", "Sala 204", "Prática"),
                                        lesson(2, "14:00", "15:30", "Estatística", "Sala 12", "Teórica"),
                                        lesson(4, "08:30", "10:00", "Gestão", "Sala 3", "Seminário")};
   std::vector<std::string> portugueseDays = {"Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado", "Domingo"};
-  fixtures.push_back({"list-pt", encode(drawList(portuguese, portugueseDays, false), wear, variant++), portuguese});
+  fixtures.push_back(
+      {"list-pt", encode(drawList(portuguese, portugueseDays, DayHeadings::None), wear, variant++), portuguese});
   return fixtures;
 }
 
