@@ -53,7 +53,7 @@ View weekTile(const WItem& item, double radius, bool narrow, bool tall, bool lab
           readableForeground(tintedClassColor(item.color.resolved(ColorTraits{.scheme = scheme}), scheme)));
   }
   if (!ink) return shape;
-  View label = Text(tileLabel(item.title))
+  View label = Text(firstWord(item.title))
                    .font(Font::system(9, FontWeight::semibold))
                    .lineLimit(1)
                    .minimumScaleFactor(0.7)
@@ -64,8 +64,6 @@ View weekTile(const WItem& item, double radius, bool narrow, bool tall, bool lab
 }
 
 }  // namespace
-
-std::string tileLabel(const std::string& title) { return firstWord(title); }
 
 Date WeekGrid::weekStart() const {
   const Date monday = entry.dayDate(-static_cast<int>(entry.day));

@@ -39,9 +39,6 @@ struct WeekGrid {
   bool isToday(int column) const { return !next && column == entry.day; }
 };
 
-// The first word of a tile's title, the whole title without one.
-std::string tileLabel(const std::string& title);
-
 View WeekGridMini(WeekGrid grid);
 
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 #include "platform/time/calendar.h"
 #include "platform/ui/testing/view_tester.h"
 #include "widgets/kit/kit_test_fixture.h"
+#include "widgets/planning/planning_days.h"
 #include "widgets/planning/week_grid.h"
 
 namespace quorvel {
@@ -103,8 +104,9 @@ TEST_F(WeekWidgetViewTest, TheGridTakesItsColumnsAndHoursFromTheTimetableAndTheW
     EXPECT_EQ(grid.firstHour(), each.first) << each.name;
     EXPECT_EQ(grid.lastHour(), each.last) << each.name;
   }
-  EXPECT_EQ(tileLabel("Organic Chemistry II"), "Organic");
-  EXPECT_EQ(tileLabel("Art"), "Art");
+  // A tile is labelled with its title's first word.
+  EXPECT_EQ(firstWord("Organic Chemistry II"), "Organic");
+  EXPECT_EQ(firstWord("Art"), "Art");
 }
 
 TEST_F(WeekWidgetViewTest, EachFamilyDrawsItsCounts) {
