@@ -1,31 +1,13 @@
 #include "model/account.h"
 
 #include "model/json_fields.h"
+#include "model/name_words.h"
 #include "model/slot_json.h"
 #include "platform/text/graphemes.h"
 
 namespace quorvel {
 
-namespace {
-
-// The name's words: split at the space character only, empty pieces dropped.
-std::vector<std::string_view> nameWords(std::string_view name) {
-  std::vector<std::string_view> words;
-  while (!name.empty()) {
-    const std::size_t space = name.find(' ');
-    if (std::string_view word = name.substr(0, space); !word.empty()) words.push_back(word);
-    if (space == std::string_view::npos) break;
-    name.remove_prefix(space + 1);
-  }
-  return words;
-}
-
-}  // namespace
-
-std::string Account::firstName() const {
-  const std::vector<std::string_view> words = nameWords(name);
-  return words.empty() ? name : std::string(words.front());
-}
+std::string Account::firstName() const { return firstWord(name).value_or(name); }
 
 std::string Account::initials() const {
   std::string letters;

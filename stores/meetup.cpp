@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/json_fields.h"
+#include "model/name_words.h"
 #include "platform/runtime/clock.h"
 
 namespace quorvel {
@@ -41,12 +42,7 @@ std::optional<MeetStatus> meetStatus(std::string_view text) {
   return std::nullopt;
 }
 
-std::string Meetup::organizerFirstName() const {
-  const std::size_t start = organizerName.find_first_not_of(' ');
-  if (start == std::string::npos) return organizerName;
-  const std::size_t end = organizerName.find(' ', start);
-  return organizerName.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
+std::string Meetup::organizerFirstName() const { return firstWord(organizerName).value_or(organizerName); }
 
 int Meetup::countOf(MeetStatus status) const {
   return static_cast<int>(std::count_if(invitees.begin(), invitees.end(),

@@ -1,6 +1,6 @@
 #include "app/model/blocked_user.h"
 
-#include "app/model/first_word.h"
+#include "model/name_words.h"
 
 namespace quorvel {
 

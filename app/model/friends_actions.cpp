@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "app/model/first_word.h"
 #include "app/model/friend_color.h"
 #include "backend/friend_request_records.h"
 #include "backend/friend_rows.h"
@@ -11,6 +10,7 @@
 #include "model/account.h"
 #include "model/friend_directory.h"
 #include "model/friends_store.h"
+#include "model/name_words.h"
 #include "model/slot.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/runtime/both.h"

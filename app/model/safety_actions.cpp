@@ -1,9 +1,9 @@
 #include "app/model/app_model.h"
 
-#include "app/model/first_word.h"
 #include "backend/auth_service.h"
 #include "backend/backend_client.h"
 #include "backend/safety_records.h"
+#include "model/name_words.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/text/case_mapping.h"
 

@@ -2,7 +2,7 @@
 // Small texts the Today screen and its cards share: a minute of the day as "%02d:%02d",
 // the time a class row shows (its start, "All day" or "→ end" for the days of an event
 // over several days), a meetup's start in the user's locale, and the medium footnote font of their secondary
-// lines. The first word of a name, as people are greeted and listed, is the app model's
+// lines. The first word of a name, as people are greeted and listed, is the model's
 // firstWord, which this header brings along.
 //
 //   firstWord("Ana  Sousa")   -> "Ana"
@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "app/model/first_word.h"
 #include "model/class_item.h"
+#include "model/name_words.h"
 #include "platform/foundation/date.h"
 #include "platform/ui/view/font.h"
 

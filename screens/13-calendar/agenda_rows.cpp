@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "model/clock_time.h"
+#include "model/name_words.h"
 #include "platform/foundation/overloaded.h"
-#include "platform/text/splitting.h"
 #include "platform/time/calendar.h"
 #include "screens/12-calendar/calendar_entries.h"
 #include "stores/meetup_texts.h"
@@ -13,11 +13,6 @@ namespace quorvel {
 namespace {
 
 Date meetupEnd(const Meetup& meetup) { return meetup.endsAt.value_or(meetup.startsAt + 3600); }
-
-std::string firstWord(const std::string& name) {
-  const std::vector<std::string> words = text::splitAtWhitespace(name);
-  return words.empty() ? name : words.front();
-}
 
 std::string plural(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + (count == 1 ? one : many);
@@ -76,7 +71,7 @@ std::string meetupRowDetail(const Meetup& meetup) {
   std::vector<std::string> names;
   if (meetup.isMine) {
     for (const MeetInvitee& invitee : meetup.invitees)
-      if (invitee.status != MeetStatus::declined) names.push_back(firstWord(invitee.name));
+      if (invitee.status != MeetStatus::declined) names.push_back(firstWord(invitee.name).value_or(invitee.name));
   } else {
     names.push_back(meetup.organizerFirstName());
   }

@@ -72,13 +72,10 @@ TEST_F(CodeSheetsTest, TheConfirmationSheetFailsItsLookUpWithoutASession) {
   EXPECT_FALSE(model->sheet.get());
 }
 
-TEST_F(CodeSheetsTest, NamesGiveTheConfirmationsFirstWordAndInitials) {
-  const std::tuple<const char*, const char*, const char*> cases[] = {
-      {"", "", "?"}, {"ana maria silva", "ana", "AM"}, {"  Bo", "Bo", "B"}, {"Zoë Kim", "Zoë", "ZK"}};
-  for (const auto& [name, first, initials] : cases) {
-    EXPECT_EQ(friendCodeFirstWord(name), first) << name;
-    EXPECT_EQ(friendCodeInitials(name), initials) << name;
-  }
+TEST_F(CodeSheetsTest, NamesGiveTheConfirmationsInitials) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "?"}, {"ana maria silva", "AM"}, {"  Bo", "B"}, {"Zoë Kim", "ZK"}};
+  for (const auto& [name, initials] : cases) EXPECT_EQ(friendCodeInitials(name), initials) << name;
 }
 
 TEST_F(CodeSheetsTest, ResultCardsShowTheDetailOnlyWhenGiven) {

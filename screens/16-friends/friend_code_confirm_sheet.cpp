@@ -7,10 +7,10 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
-#include "app/model/first_word.h"
 #include "app/model/weak_app_model.h"
 #include "backend/auth_service.h"
 #include "backend/friend_request_records.h"
+#include "model/name_words.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/runtime/pause.h"
 #include "platform/runtime/task.h"
@@ -107,7 +107,7 @@ View doneButton(const Confirm& sheet) {
 
 Views addView(const Confirm& sheet, const ConfirmPhase& phase) {
   const bool incoming = phase.status == "incoming";
-  const std::string first = friendCodeFirstWord(phase.name);
+  const std::string first = firstWord(phase.name).value_or(phase.name);
   View monogram = Text(friendCodeInitials(phase.name)).font(Font::system(26, FontWeight::semibold));
   monogram.foregroundStyle(Theme::foregroundColor())
       .frame({.width = 72, .height = 72})
@@ -153,7 +153,7 @@ Views content(const Confirm& sheet, const ConfirmPhase& phase) {
       return done;
     }
     case ConfirmPhase::Kind::peek: {
-      const std::optional<std::string> info = infoText(phase.status, friendCodeFirstWord(phase.name));
+      const std::optional<std::string> info = infoText(phase.status, firstWord(phase.name).value_or(phase.name));
       if (!info) return addView(sheet, phase);
       View card = CodeResult{.symbol = "info.circle.fill", .title = *info, .tint = Theme::mutedColor()}.body();
       card.padding(Edges::top, 30);
@@ -165,20 +165,11 @@ Views content(const Confirm& sheet, const ConfirmPhase& phase) {
 
 }  // namespace
 
-std::string friendCodeFirstWord(std::string_view name) { return firstWord(name).value_or(std::string(name)); }
-
 std::string friendCodeInitials(std::string_view name) {
   std::string initials;
-  int taken = 0;
-  std::size_t position = 0;
-  while (taken < 2 && position < name.size()) {
-    const std::size_t end = std::min(name.find(' ', position), name.size());
-    if (end > position) {
-      initials += text::uppercased(text::graphemes(name.substr(position, end - position)).front());
-      ++taken;
-    }
-    position = end + 1;
-  }
+  const std::vector<std::string_view> words = nameWords(name);
+  for (std::size_t index = 0; index < words.size() && index < 2; ++index)
+    initials += text::uppercased(text::graphemes(words[index]).front());
   return initials.empty() ? "?" : initials;
 }
 

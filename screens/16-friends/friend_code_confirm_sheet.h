@@ -15,8 +15,6 @@ namespace quorvel {
 
 View FriendCodeConfirmSheet(std::string code);
 
-// The first word of the name, or the whole (possibly empty) name when it has none.
-std::string friendCodeFirstWord(std::string_view name);
 // The upper-cased first characters of the first two words; "?" when there are none.
 std::string friendCodeInitials(std::string_view name);
 

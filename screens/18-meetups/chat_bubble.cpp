@@ -1,6 +1,6 @@
 #include "screens/18-meetups/chat_bubble.h"
 
-#include "app/model/first_word.h"
+#include "model/name_words.h"
 #include "platform/runtime/clock.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/view/views.h"

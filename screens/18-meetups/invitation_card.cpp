@@ -4,9 +4,9 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
-#include "app/model/first_word.h"
 #include "app/model/weak_app_model.h"
 #include "backend/auth_service.h"
+#include "model/name_words.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
 #include "platform/text/case_mapping.h"

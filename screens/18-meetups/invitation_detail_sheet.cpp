@@ -2,8 +2,8 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
-#include "app/model/first_word.h"
 #include "app/model/weak_app_model.h"
+#include "model/name_words.h"
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"

@@ -7,6 +7,7 @@
 #include "model/day_key.h"
 #include "model/free_time.h"
 #include "model/friend_directory.h"
+#include "model/name_words.h"
 #include "model/occurrences.h"
 #include "platform/runtime/clock.h"
 #include "platform/time/calendar.h"
@@ -165,7 +166,7 @@ std::string chatSenderName(bool isMe, const WChatSummary& summary, const WMeetup
   if (meetup.organizerID && lowercased(*meetup.organizerID) == sender) return meetup.organizerFirstName();
   if (meetup.invitees)
     for (const WMeetup::Invitee& invitee : *meetup.invitees)
-      if (lowercased(invitee.userID) == sender) return firstWordOf(invitee.name);
+      if (lowercased(invitee.userID) == sender) return firstWord(invitee.name).value_or(invitee.name);
   return FriendDirectory::shared().account(*summary.lastSender).firstName();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/json_fields.h"
+#include "model/name_words.h"
 #include "platform/foundation/json.h"
 
 namespace quorvel {
@@ -31,14 +32,7 @@ int WMeetup::pendingCount() const {
                                         [](const Invitee& invitee) { return invitee.status == "pending"; }));
 }
 
-std::string WMeetup::organizerFirstName() const { return firstWordOf(organizerName); }
-
-std::string firstWordOf(const std::string& name) {
-  const std::size_t start = name.find_first_not_of(' ');
-  if (start == std::string::npos) return name;
-  const std::size_t end = name.find(' ', start);
-  return name.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
+std::string WMeetup::organizerFirstName() const { return firstWord(organizerName).value_or(organizerName); }
 
 void from_json(const nlohmann::ordered_json& value, WMeetup::Invitee& invitee) {
   json::requireObject(value, "an invitee");

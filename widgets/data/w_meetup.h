@@ -53,7 +53,4 @@ struct WMeetup {
 void from_json(const nlohmann::ordered_json& value, WMeetup::Invitee& invitee);
 void from_json(const nlohmann::ordered_json& value, WMeetup& meetup);
 
-// The first piece of `name` split at spaces, empty pieces dropped; the whole name when there is none.
-std::string firstWordOf(const std::string& name);
-
 }  // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include "model/clock_time.h"
 #include "model/day_key.h"
+#include "model/name_words.h"
 #include "platform/text/case_mapping.h"
 #include "platform/time/date_format.h"
 #include "platform/ui/view/widget_views.h"
@@ -107,7 +108,8 @@ std::vector<LockGlanceView::Run> LockGlanceView::meetupDetail(const WMeetup& mee
   const std::optional<std::string> owner =
       entry.data->ownerID ? std::optional(text::lowercased(*entry.data->ownerID)) : std::nullopt;
   for (const WMeetup::Invitee& person : meetup.goingPeople())
-    if (!owner || text::lowercased(person.userID) != *owner) names.push_back(firstWordOf(person.name));
+    if (!owner || text::lowercased(person.userID) != *owner)
+      names.push_back(firstWord(person.name).value_or(person.name));
   return {{.text = names.empty() ? "Just you so far" : "with " + joinedNames(names)}};
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/clock_time.h"
+#include "model/name_words.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/widget_views.h"
 #include "ui/theme/theme.h"
@@ -67,7 +68,7 @@ std::vector<Account> nowAccountsOf(const WItem& item) {
 
 std::vector<std::string> nowFirstNames(const WItem& item) {
   std::vector<std::string> names;
-  for (const WItem::Person& person : item.people) names.push_back(firstWord(person.name));
+  for (const WItem::Person& person : item.people) names.push_back(firstWord(person.name).value_or(person.name));
   return names;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 
 #include "platform/time/calendar.h"
 #include "platform/time/date_format.h"
@@ -39,12 +38,6 @@ std::string clockOf(int minute) {
 }
 
 std::string withoutRoomWord(const std::string& place) { return place.starts_with("Room ") ? place.substr(5) : place; }
-
-std::string firstWord(const std::string& text) {
-  std::istringstream words(text);
-  std::string word;
-  return words >> word ? word : text;
-}
 
 void applyChosenCategories(const CategoryToggles& categories, WContentFlags& flags) {
   flags.classes = categories.classes.value;

@@ -30,8 +30,6 @@ std::vector<WItem> liveItems(std::vector<WItem> items);
 std::string clockOf(int minute);
 // A place without a leading "Room ", as the time lines write it.
 std::string withoutRoomWord(const std::string& place);
-// The first blank-separated word of `text`, the whole text without one.
-std::string firstWord(const std::string& text);
 
 // The categories chosen by hand in a widget's settings, written onto `flags`.
 void applyChosenCategories(const CategoryToggles& categories, WContentFlags& flags);

@@ -5,6 +5,7 @@
 
 #include "model/clock_time.h"
 #include "model/lane_layout.h"
+#include "model/name_words.h"
 #include "platform/time/calendar.h"
 #include "platform/time/date_format.h"
 #include "platform/ui/view/view_context.h"
@@ -53,7 +54,7 @@ View weekTile(const WItem& item, double radius, bool narrow, bool tall, bool lab
           readableForeground(tintedClassColor(item.color.resolved(ColorTraits{.scheme = scheme}), scheme)));
   }
   if (!ink) return shape;
-  View label = Text(firstWord(item.title))
+  View label = Text(firstWord(item.title).value_or(item.title))
                    .font(Font::system(9, FontWeight::semibold))
                    .lineLimit(1)
                    .minimumScaleFactor(0.7)

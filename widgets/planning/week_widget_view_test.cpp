@@ -104,9 +104,6 @@ TEST_F(WeekWidgetViewTest, TheGridTakesItsColumnsAndHoursFromTheTimetableAndTheW
     EXPECT_EQ(grid.firstHour(), each.first) << each.name;
     EXPECT_EQ(grid.lastHour(), each.last) << each.name;
   }
-  // A tile is labelled with its title's first word.
-  EXPECT_EQ(firstWord("Organic Chemistry II"), "Organic");
-  EXPECT_EQ(firstWord("Art"), "Art");
 }
 
 TEST_F(WeekWidgetViewTest, EachFamilyDrawsItsCounts) {

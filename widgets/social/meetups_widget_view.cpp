@@ -4,6 +4,7 @@
 
 #include "intents/interactive_intents.h"
 #include "model/clock_time.h"
+#include "model/name_words.h"
 #include "platform/text/case_mapping.h"
 #include "platform/time/calendar.h"
 #include "platform/time/date_format.h"
@@ -49,7 +50,7 @@ View answerButton(const WMeetup& meetup, Answer answer, const DynamicColor& acce
 
 }  // namespace
 
-std::string MeetupsWidgetView::firstName(const std::string& name) { return firstWordOf(name); }
+std::string MeetupsWidgetView::firstName(const std::string& name) { return firstWord(name).value_or(name); }
 
 std::vector<WMeetup> MeetupsWidgetView::invitations() const {
   if (config.show.value == WMeetupShow::upcoming) return {};
