@@ -218,10 +218,10 @@ cv::Mat darkGrounds(const cv::Mat& small, const cv::Mat& paper) {
   return grounds;
 }
 
-// Marks `faint` holds that are dashes between the letters of a line: wider than tall and than a
-// third of `reach`, with letters of `letters` (ink 0) within `reach` on both sides. The
-// scattered specks of a photo's grain in the gap between two words are no dash, and
-// would join them into one phrase.
+// Marks `faint` holds that are dashes between the letters of a line: solid, wider than
+// tall and than a third of `reach`, with letters of `letters` (ink 0) within `reach` on
+// both sides. The specks of a photo's grain in the gap between two words, scattered or
+// run together, are no dash, and would join the words into one phrase.
 void keepDashesBetweenLetters(cv::Mat& letters, const cv::Mat& faint, int reach) {
   cv::Mat labels, stats, centroids;
   int count = cv::connectedComponentsWithStats(faint, labels, stats, centroids, 8, CV_32S);
@@ -234,7 +234,8 @@ void keepDashesBetweenLetters(cv::Mat& letters, const cv::Mat& faint, int reach)
   for (int label = 1; label < count; ++label) {
     cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
                  stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
-    if (box.width * 3 < reach || box.width <= box.height) continue;
+    int area = stats.at<int>(label, cv::CC_STAT_AREA);
+    if (box.width * 3 < reach || box.width <= box.height || area * 5 < box.area() * 3) continue;
     int middle = box.y + box.height / 2;
     if (!inked(middle, box.x - reach, reach) || !inked(middle, box.br().x, reach)) continue;
     letters(box).setTo(0, labels(box) == label);

@@ -193,19 +193,28 @@ TEST(LetterShapes, AFaintDashBetweenTheTimesOfARangeIsInk) {
   EXPECT_EQ(inkIn(shapes, alone), 0u);
 }
 
-// The grain of a photo in the gap between a time and its subject is no dash: the two
-// stay two phrases.
-TEST(LetterShapes, SpecksBetweenTwoWordsStayPaper) {
+// The grain of a photo in the gap between a time and its subject is no dash, scattered
+// or run together: the two stay two phrases.
+TEST(LetterShapes, GrainBetweenTwoWordsStaysPaper) {
   int end = 40 + cv::getTextSize("13:00", cv::FONT_HERSHEY_SIMPLEX, 0.45, 1, nullptr).width;
   const cv::Rect gap(end + 4, 50, 12, 12);
-  cv::Mat shades = paleWordsAround("13:00", "Fisica", 20, [&](cv::Mat& page) {
+  cv::Mat scattered = paleWordsAround("13:00", "Fisica", 20, [&](cv::Mat& page) {
     for (int y = gap.y; y < gap.br().y; y += 3) {
       for (int x = gap.x + (y / 3) % 2 * 2; x < gap.br().x; x += 4) page(cv::Rect(x, y, 2, 2)).setTo(205);
     }
   });
-  cv::Mat shapes = letterShapes(shades);
-  ASSERT_GT(inkIn(shapes, cv::Rect(40, 48, 40, 14)), 40u) << "the words are no letters";
-  EXPECT_EQ(inkIn(shapes, gap), 0u);
+  // The photo's grain comes after its blur: specks touching at their corners, one mark
+  // as wide as a dash, but only half of it ink.
+  const cv::Rect runTogether(gap.x, 53, 12, 6);
+  cv::Mat joined = paleWordsAround("13:00", "Fisica", 20, [](cv::Mat&) {});
+  for (int y = runTogether.y; y < runTogether.br().y; ++y) {
+    for (int x = runTogether.x + y % 2; x < runTogether.br().x; x += 2) joined.at<unsigned char>(y, x) = 220;
+  }
+  for (const cv::Mat& shades : {scattered, joined}) {
+    cv::Mat shapes = letterShapes(shades);
+    ASSERT_GT(inkIn(shapes, cv::Rect(40, 48, 40, 14)), 40u) << "the words are no letters";
+    EXPECT_EQ(inkIn(shapes, gap), 0u);
+  }
 }
 
 }  // namespace
