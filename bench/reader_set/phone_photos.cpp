@@ -6,19 +6,44 @@
 // is the same on every machine.
 //
 //   reader_set_photos FOLDER   (the folder generate.mjs rendered into)
+//
+// READER_SET_PHOTOS_WITHOUT, a list of effects parted by commas, leaves those out, to
+// measure what each costs the readers: blur, grain, light (the light fading across the
+// page and the phone's shadow), perspective, turn (the small one; a quarter turn stays).
+// Every random number is drawn all the same, so the effects left in are the ones the
+// whole set has, and without it the set is the same to the byte.
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "platform/foundation/json.h"
 
 namespace {
 
-cv::Mat photographed(const cv::Mat& printed, cv::RNG& random) {
+// The effects READER_SET_PHOTOS_WITHOUT names.
+std::set<std::string> effectsLeftOut() {
+  const char* names = std::getenv("READER_SET_PHOTOS_WITHOUT");
+  std::set<std::string> leftOut;
+  std::istringstream list(names ? names : "");
+  for (std::string name; std::getline(list, name, ',');) {
+    if (name != "blur" && name != "grain" && name != "light" && name != "perspective" && name != "turn") {
+      std::fprintf(stderr, "READER_SET_PHOTOS_WITHOUT: no effect called \"%s\"\n", name.c_str());
+      std::exit(2);
+    }
+    leftOut.insert(name);
+  }
+  return leftOut;
+}
+
+cv::Mat photographed(const cv::Mat& printed, cv::RNG& random, const std::set<std::string>& leftOut) {
+  auto with = [&](const char* effect) { return !leftOut.contains(effect); };
   bool monochrome = random.uniform(0, 4) == 0;
   cv::Mat page = printed;
   if (monochrome) {
@@ -30,7 +55,10 @@ cv::Mat photographed(const cv::Mat& printed, cv::RNG& random) {
   int margin = int(std::max(page.cols, page.rows) * random.uniform(0.04, 0.10));
   cv::Scalar desk(random.uniform(60, 150), random.uniform(70, 150), random.uniform(80, 170));
   cv::Mat scene(page.rows + 2 * margin, page.cols + 2 * margin, CV_8UC3, desk);
-  auto jitter = [&](double side) { return float(random.uniform(-0.05, 0.05) * side); };
+  auto jitter = [&](double side) {
+    float drawn = float(random.uniform(-0.05, 0.05) * side);
+    return with("perspective") ? drawn : 0.0f;
+  };
   float w = float(page.cols), h = float(page.rows), m = float(margin);
   cv::Point2f from[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
   cv::Point2f to[] = {{m + jitter(w), m + jitter(h)},
@@ -41,8 +69,10 @@ cv::Mat photographed(const cv::Mat& printed, cv::RNG& random) {
                       cv::BORDER_TRANSPARENT);
   // Held a little crooked; one photo in four is taken with the phone turned.
   cv::Point2f centre(scene.cols / 2.0f, scene.rows / 2.0f);
-  cv::warpAffine(scene, scene, cv::getRotationMatrix2D(centre, random.uniform(-6.0, 6.0), 1.0), scene.size(),
-                 cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+  double crooked = random.uniform(-6.0, 6.0);
+  if (with("turn"))
+    cv::warpAffine(scene, scene, cv::getRotationMatrix2D(centre, crooked, 1.0), scene.size(), cv::INTER_LINEAR,
+                   cv::BORDER_REPLICATE);
   int turn = random.uniform(0, monochrome ? 4 : 8);
   if (turn == 0) cv::rotate(scene, scene, cv::ROTATE_90_CLOCKWISE);
   else if (turn == 1) cv::rotate(scene, scene, cv::ROTATE_90_COUNTERCLOCKWISE);
@@ -68,12 +98,12 @@ cv::Mat photographed(const cv::Mat& printed, cv::RNG& random) {
   cv::Mat planes[] = {light, light, light};
   cv::Mat light3;
   cv::merge(planes, 3, light3);
-  shaded = shaded.mul(light3);
+  if (with("light")) shaded = shaded.mul(light3);
   double sigma = random.uniform(0.5, 1.5);
-  cv::GaussianBlur(shaded, shaded, {0, 0}, sigma);
+  if (with("blur")) cv::GaussianBlur(shaded, shaded, {0, 0}, sigma);
   cv::Mat noise(shaded.size(), CV_32FC3);
   random.fill(noise, cv::RNG::NORMAL, 0, random.uniform(2.0, 7.0));
-  shaded += noise;
+  if (with("grain")) shaded += noise;
   cv::Mat photo;
   shaded.convertTo(photo, CV_8UC3);
   double scale = random.uniform(1800.0, 3000.0) / std::max(photo.cols, photo.rows);
@@ -89,6 +119,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string folder = std::string(argv[1]) + "/";
+  std::set<std::string> leftOut = effectsLeftOut();
   std::ifstream manifestFile(folder + "manifest.json");
   nlohmann::json manifest = nlohmann::json::parse(manifestFile);
   for (const nlohmann::json& entry : manifest) {
@@ -101,7 +132,7 @@ int main(int argc, char** argv) {
     // Spread: the generator of nearby seeds starts with nearly the same numbers.
     std::uint64_t seed = entry.at("photoSeed").get<std::uint64_t>() * 0x9E3779B97F4A7C15ull;
     cv::RNG random(seed ^ (seed >> 29));
-    cv::Mat photo = photographed(page, random);
+    cv::Mat photo = photographed(page, random, leftOut);
     std::string photoName = picture.substr(0, picture.size() - 4) + ".photo.jpg";
     cv::imwrite(folder + photoName, photo, {cv::IMWRITE_JPEG_QUALITY, int(random.uniform(60, 81))});
   }

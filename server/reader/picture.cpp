@@ -218,6 +218,30 @@ cv::Mat darkGrounds(const cv::Mat& small, const cv::Mat& paper) {
   return grounds;
 }
 
+// Marks `faint` holds that are dashes between the letters of a line: solid, wider than
+// tall and than a third of `reach`, with letters of `letters` (ink 0) within `reach` on
+// both sides. The specks of a photo's grain in the gap between two words, scattered or
+// run together, are no dash, and would join the words into one phrase.
+void keepDashesBetweenLetters(cv::Mat& letters, const cv::Mat& faint, int reach) {
+  cv::Mat labels, stats, centroids;
+  int count = cv::connectedComponentsWithStats(faint, labels, stats, centroids, 8, CV_32S);
+  // Whether the row holds a letter's ink from `from` for `length` pixels.
+  auto inked = [&](int row, int from, int length) {
+    const unsigned char* pixels = letters.ptr(row);
+    int start = std::max(0, from), end = std::min(letters.cols, from + length);
+    return std::any_of(pixels + start, pixels + std::max(start, end), [](unsigned char shade) { return shade == 0; });
+  };
+  for (int label = 1; label < count; ++label) {
+    cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+                 stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+    int area = stats.at<int>(label, cv::CC_STAT_AREA);
+    if (box.width * 3 < reach || box.width <= box.height || area * 5 < box.area() * 3) continue;
+    int middle = box.y + box.height / 2;
+    if (!inked(middle, box.x - reach, reach) || !inked(middle, box.br().x, reach)) continue;
+    letters(box).setTo(0, labels(box) == label);
+  }
+}
+
 }  // namespace
 
 cv::Mat decodePicture(std::string_view bytes, int maxSide) {
@@ -391,9 +415,12 @@ cv::Mat letterShapes(const cv::Mat& shades, Grounds grounds) {
   if (grounds == Grounds::Filled) cv::morphologyEx(shades, ground, cv::MORPH_CLOSE, window);
   // Less contrast than this is paper grain, JPEG noise or the tint of a fill.
   constexpr int leastContrast = 50;
+  // The thin dash of a small pale time range, blurred by a photo, keeps this much: dropped,
+  // it parts the range into two phrases, each half read without the other.
+  constexpr int faintContrast = 25;
   // In one pass over the rows: the page is read phrase by phrase from these, and a
   // pass of its own for each step took longer than the rest of the preparation.
-  cv::Mat letters(shades.size(), CV_8U);
+  cv::Mat letters(shades.size(), CV_8U), faint(shades.size(), CV_8U);
   cv::parallel_for_(cv::Range(0, shades.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
       const unsigned char* pixel = shades.ptr(y);
@@ -401,15 +428,19 @@ cv::Mat letterShapes(const cv::Mat& shades, Grounds grounds) {
       const unsigned char* darkestRow = darkest.ptr(y);
       const unsigned char* groundRow = ground.empty() ? nullptr : ground.ptr(y);
       unsigned char* letter = letters.ptr(y);
+      unsigned char* faintMark = faint.ptr(y);
       for (int x = 0; x < shades.cols; ++x) {
         // Nearer the paper than the ink: a thin dash, drawn gray by its smoothing, counts.
-        bool ink = pixel[x] * 10 < paperRow[x] * 7 + darkestRow[x] * 3 && paperRow[x] - darkestRow[x] > leastContrast;
+        bool ink = pixel[x] * 10 < paperRow[x] * 7 + darkestRow[x] * 3;
         // Inside a fill's edge the ground is the fill itself: only darker strokes on it count.
         if (ink && groundRow) ink = (groundRow[x] - pixel[x]) * 4 > paperRow[x] - darkestRow[x];
-        letter[x] = ink ? 0 : 255;
+        int contrast = paperRow[x] - darkestRow[x];
+        letter[x] = ink && contrast > leastContrast ? 0 : 255;
+        faintMark[x] = ink && contrast > faintContrast && contrast <= leastContrast ? 255 : 0;
       }
     }
   });
+  keepDashesBetweenLetters(letters, faint, reach);
   return letters;
 }
 

@@ -75,7 +75,8 @@ cv::Mat inkOf(const cv::Mat& shades);
 
 // The letters of reading shades as black on white, to find where text lies: cut a
 // third of the way from the paper to the darkest ink near each pixel, so that thin
-// dashes count, while a pale fill with no ink on it stays white.
+// dashes count, while a pale fill with no ink on it stays white. A fainter dash counts
+// between the letters of a line, as the blurred dash of a small pale time range.
 enum class Grounds {
   Plain,   // paper, and grounds levelled to it
   Filled,  // with fills no ruling levelled, as a photographed timetable's cells: the

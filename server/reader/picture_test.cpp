@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace quorvel::server::reader {
 namespace {
@@ -162,6 +163,58 @@ TEST(EvenLight, AnEvenlyLitPageIsLeftAsItIs) {
   cv::rectangle(scan, cv::Rect(300, 600, 900, 500), cv::Scalar(205), cv::FILLED);
   cv::Mat even = evenlyLit(scan);
   EXPECT_EQ(cv::countNonZero(even != scan), 0);
+}
+
+// Two words of small pale print, as a card's time line, with `gap` pixels between them
+// for what `between` draws there, in its own paler shade; blurred as a photo blurs.
+cv::Mat paleWordsAround(const char* before, const char* after, int gap, const std::function<void(cv::Mat&)>& between) {
+  cv::Mat shades(200, 400, CV_8U, cv::Scalar(250));
+  cv::putText(shades, before, {40, 60}, cv::FONT_HERSHEY_SIMPLEX, 0.45, cv::Scalar(120), 1, cv::LINE_AA);
+  int end = 40 + cv::getTextSize(before, cv::FONT_HERSHEY_SIMPLEX, 0.45, 1, nullptr).width;
+  cv::putText(shades, after, {end + gap, 60}, cv::FONT_HERSHEY_SIMPLEX, 0.45, cv::Scalar(120), 1, cv::LINE_AA);
+  between(shades);
+  cv::GaussianBlur(shades, shades, {0, 0}, 1.4);
+  return shades;
+}
+
+std::size_t inkIn(const cv::Mat& shapes, cv::Rect box) { return std::size_t(cv::countNonZero(shapes(box) == 0)); }
+
+// Dropped, the dash parts the range into two phrases, each half read without the other.
+// The same dash alone, beside no letters, is the edge of a fill or a shadow.
+TEST(LetterShapes, AFaintDashBetweenTheTimesOfARangeIsInk) {
+  const cv::Rect dash(90, 54, 8, 2), alone = dash + cv::Point(0, 100);
+  cv::Mat shades = paleWordsAround("08:00", "11:00", 21, [&](cv::Mat& page) {
+    page(dash).setTo(200);
+    page(alone).setTo(200);
+  });
+  cv::Mat shapes = letterShapes(shades);
+  ASSERT_GT(inkIn(shapes, cv::Rect(40, 48, 40, 14)), 40u) << "the times are no letters";
+  EXPECT_GT(inkIn(shapes, dash), 0u);
+  EXPECT_EQ(inkIn(shapes, alone), 0u);
+}
+
+// The grain of a photo in the gap between a time and its subject is no dash, scattered
+// or run together: the two stay two phrases.
+TEST(LetterShapes, GrainBetweenTwoWordsStaysPaper) {
+  int end = 40 + cv::getTextSize("13:00", cv::FONT_HERSHEY_SIMPLEX, 0.45, 1, nullptr).width;
+  const cv::Rect gap(end + 4, 50, 12, 12);
+  cv::Mat scattered = paleWordsAround("13:00", "Fisica", 20, [&](cv::Mat& page) {
+    for (int y = gap.y; y < gap.br().y; y += 3) {
+      for (int x = gap.x + (y / 3) % 2 * 2; x < gap.br().x; x += 4) page(cv::Rect(x, y, 2, 2)).setTo(205);
+    }
+  });
+  // The photo's grain comes after its blur: specks touching at their corners, one mark
+  // as wide as a dash, but only half of it ink.
+  const cv::Rect runTogether(gap.x, 53, 12, 6);
+  cv::Mat joined = paleWordsAround("13:00", "Fisica", 20, [](cv::Mat&) {});
+  for (int y = runTogether.y; y < runTogether.br().y; ++y) {
+    for (int x = runTogether.x + y % 2; x < runTogether.br().x; x += 2) joined.at<unsigned char>(y, x) = 220;
+  }
+  for (const cv::Mat& shades : {scattered, joined}) {
+    cv::Mat shapes = letterShapes(shades);
+    ASSERT_GT(inkIn(shapes, cv::Rect(40, 48, 40, 14)), 40u) << "the words are no letters";
+    EXPECT_EQ(inkIn(shapes, gap), 0u);
+  }
 }
 
 }  // namespace
