@@ -375,6 +375,53 @@ TEST(TimetableLayout, RangesWhoseDashAPhotoTurnedOrLost) {
   EXPECT_EQ(reading.classes[1], (ReadClass{"Física", "", "", 1, "15:00", "16:00", false, {}}));
 }
 
+TEST(TimetableLayout, ACardsTimesAloneWhoseColonsAPhotoLost) {
+  // Its dash read as a tilde and the colons of one or both ends lost, a card's line of
+  // times started no card, and its class was lost.
+  struct Case {
+    const char* times;
+    const char* start;  // none where the line is no range
+    const char* end;
+  };
+  const Case cases[] = {
+      {"1200 ~ 1400", "12:00", "14:00"},
+      {"0800 ~ 1100", "08:00", "11:00"},
+      {"12:00 ~ 1300", "12:00", "13:00"},
+      {"1500 ~ 16:00.", "15:00", "16:00"},
+      {"1000 - 1200", "10:00", "12:00"},
+      // No range: backwards, minutes off the hour's fifths, or a number of a room.
+      {"1400 ~ 1200", nullptr, nullptr},
+      {"1200 ~ 1409", nullptr, nullptr},
+      {"Raum 1200 ~ 1400", nullptr, nullptr},
+  };
+  for (const Case& item : cases) {
+    std::vector<Word> words;
+    append(words, wordsAt("Montag", 10, 10));
+    append(words, wordsAt("07:00 – 07:45", 20, 50));
+    append(words, wordsAt("Chemie", 20, 80));
+    append(words, wordsAt("HS 1 · Übung", 20, 110));
+    append(words, wordsAt(item.times, 20, 160));
+    append(words, wordsAt("Physik", 20, 190));
+    append(words, wordsAt("Raum 0.12 · Seminar", 20, 220));
+    TimetableReading reading = readTimetableLayout(words, {});
+    auto physics = std::find_if(reading.classes.begin(), reading.classes.end(),
+                                [](const ReadClass& read) { return read.subject == "Physik"; });
+    EXPECT_EQ(reading.classes.front(), (ReadClass{"Chemie", "HS 1", "Übung", 0, "07:00", "07:45", false, {}}))
+        << item.times;
+    if (!item.start) {
+      EXPECT_TRUE(physics == reading.classes.end()) << item.times;
+      continue;
+    }
+    EXPECT_EQ(reading.classes.size(), 2u) << item.times;
+    if (physics == reading.classes.end()) {
+      ADD_FAILURE() << item.times << " started no card";
+      continue;
+    }
+    EXPECT_EQ(*physics, (ReadClass{"Physik", "Raum 0.12", "Seminar", 0, item.start, item.end, false, {}}))
+        << item.times;
+  }
+}
+
 // Day headings a photo blurred past a letter off, "Mordi" (an "a" read as "o"),
 // "Jeodi", head the next days still, as the week's order expects them; a card's subject
 // alone under its times heads no day, however near a day's name.

@@ -498,11 +498,25 @@ std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector
   return blocks;
 }
 
+// Whether `text` holds no letter or digit.
+bool onlySpecks(const std::string& text) {
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0xC0;
+  });
+}
+
 // The times of a line of a class, where two lone times in order are one range whose
 // dash a photo lost or read as a tilde: when only such specks lie between them,
 // "Chemistry 13:00 ~ 16:00", or when the line holds nothing else, "12:00 13:00 :".
+// A line of one range alone, a card's, is read as a time column's cell is: its dash
+// read as a tilde and the colons of one or both ends lost, "1200 ~ 1400", it stands
+// beside no room's number.
 std::vector<FoundTime> lineTimes(const std::string& text) {
   std::vector<FoundTime> times = findTimes(text);
+  if (std::none_of(times.begin(), times.end(), [](const FoundTime& time) { return time.end.has_value(); })) {
+    std::vector<FoundTime> alone = findTimes(text, TimeText::TimesOnly);
+    if (alone.size() == 1 && alone.front().end && onlySpecks(withoutTimes(text, alone))) return alone;
+  }
   std::vector<std::string> beside = splitAtCommas(withoutTimes(text, times));
   bool timesAlone =
       std::none_of(beside.begin(), beside.end(), [](const std::string& part) { return canBeSubject(part); });
