@@ -377,22 +377,15 @@ bool misreadRange(const std::vector<Word>& words) {
   return digits >= 3 && digits > letters && dashed && !holdsRange(words);
 }
 
-// A phrase read as the digits of a time, its mark lost or kept, perhaps with specks
-// about them: "1400", "18.00", "9h30", "‘08:00.", "1209 -". Digits outnumber its
-// letters, as in no room or subject.
-bool timeDigits(const std::vector<Word>& words) {
-  int digits = 0, letters = 0;
-  for (unsigned char c : textOf(words)) {
-    if (std::isdigit(c)) ++digits;
-    else if (std::isalpha(c) || c >= 0xC0) ++letters;
-  }
-  return digits >= 3 && digits > letters;
-}
-
-// Whether two boxes are of one size within a third: the two times of a range.
-bool alike(const Box& one, const Box& other) {
-  auto near = [](int a, int b) { return std::min(a, b) * 3 >= std::max(a, b) * 2; };
-  return near(one.width, other.width) && near(one.height, other.height);
+// A phrase read as one time alone, its mark lost or kept: "1400", "18.00", "9h30".
+bool loneTime(const std::vector<Word>& words) {
+  if (words.size() != 1) return false;
+  const std::string& text = words.front().text;
+  bool timeLetters = std::all_of(text.begin(), text.end(),
+                                 [](unsigned char c) { return std::isdigit(c) || c == ':' || c == '.' || c == 'h'; });
+  return timeLetters && text.size() >= 3 && text.size() <= 5 &&
+         std::isdigit(static_cast<unsigned char>(text.front())) &&
+         std::isdigit(static_cast<unsigned char>(text.back()));
 }
 
 // How much more than its letters' 30 pixels a misread range is enlarged when read again,
@@ -516,14 +509,6 @@ std::vector<Word> PhrasedPage::readPlace(const Box& box, PhraseLines lines, cons
   return words;
 }
 
-std::vector<Word> PhrasedPage::readAgain(const Box& box, const std::string& languages,
-                                         std::chrono::steady_clock::time_point deadline) const {
-  std::vector<Word> again =
-      readPlace(box, PhraseLines::One, languages, deadline, scale * rereadEnlargement, Sharpening::Steepened);
-  if (!holdsRange(again)) again.clear();
-  return again;
-}
-
 std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::steady_clock::time_point deadline,
                                     PhraseRange range) const {
   if (phrases.size() > mostPhrasesOfAPage) {
@@ -539,24 +524,22 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
     PhraseLines lines = phrase.severalLines ? PhraseLines::Several : PhraseLines::One;
     read[index] = readPlace(phrase.box, lines, languages, deadline, scale, sharpening);
     if (lines == PhraseLines::One && misreadRange(read[index])) {
-      std::vector<Word> again = readAgain(phrase.box, languages, deadline);
-      if (!again.empty()) read[index] = std::move(again);
+      std::vector<Word> again =
+          readPlace(phrase.box, lines, languages, deadline, scale * rereadEnlargement, Sharpening::Steepened);
+      if (holdsRange(again)) read[index] = std::move(again);
     }
   });
-  // A range whose faint dash was lost between its times is found as two phrases, one
-  // at least read as a time's digits, the other perhaps as letters ("Cat." for a
-  // blurred "08:00"): read together, the range reads.
+  // A range whose faint dash was lost between its times is found as two phrases, each
+  // read as a lone time: read together, the range reads.
   std::vector<std::pair<std::size_t, std::size_t>> halves;
   for (std::size_t left = 0; left < read.size(); ++left) {
+    if (!loneTime(read[left])) continue;
     const Box& leftBox = phrases[first + left].box;
     for (std::size_t right = 0; right < read.size(); ++right) {
       const Box& rightBox = phrases[first + right].box;
       bool besideOnTheLine = rightBox.x > leftBox.right() && rightBox.x - leftBox.right() < leftBox.height &&
                              std::abs(rightBox.centerY() - leftBox.centerY()) * 2 < leftBox.height;
-      bool times = timeDigits(read[left]) || timeDigits(read[right]);
-      if (right != left && besideOnTheLine && alike(leftBox, rightBox) && times && !holdsRange(read[left]) &&
-          !holdsRange(read[right]))
-        halves.emplace_back(left, right);
+      if (right != left && besideOnTheLine && loneTime(read[right])) halves.emplace_back(left, right);
     }
   }
   std::vector<std::vector<Word>> joined(halves.size());
@@ -564,7 +547,6 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
     auto [left, right] = halves[index];
     Box both = phrases[first + left].box.united(phrases[first + right].box);
     joined[index] = readPlace(both, PhraseLines::One, languages, deadline, scale, sharpening);
-    if (!holdsRange(joined[index])) joined[index] = readAgain(both, languages, deadline);
   });
   std::vector<bool> rejoined(read.size());
   for (std::size_t index = 0; index < halves.size(); ++index) {

@@ -66,9 +66,8 @@ public:
   // the same size) when it is given, turned dark on light on its own, and sharpened
   // when the photo is blurred (smoothed first where its paper is grainy). A phrase
   // read as a time's digits about a dash but as no range is read again, larger and
-  // sharpened; two of a size side by side on a line, one at least read as a time's
-  // digits, are read as one, and again so when that holds no range. Each second
-  // reading is kept when it holds a range.
+  // sharpened, and two side by side on a line read as lone times are read as one;
+  // each second reading is kept when it holds a range.
   explicit PhrasedPage(const cv::Mat& ink, const cv::Mat& picture = {}, Grounds grounds = Grounds::Plain);
 
   // The words of the phrases of `range`, in page pixels, read in `languages`. A page
@@ -83,12 +82,6 @@ private:
   std::vector<Word> readPlace(const Box& box, PhraseLines lines, const std::string& languages,
                               std::chrono::steady_clock::time_point deadline, double pieceScale,
                               Sharpening sharpening) const;
-
-  // The words of a line of the page's `box` that should hold a range but was read as
-  // none, read again enlarged and sharpened; none when that reading holds no range
-  // either.
-  std::vector<Word> readAgain(const Box& box, const std::string& languages,
-                              std::chrono::steady_clock::time_point deadline) const;
 
   cv::Mat ink;
   cv::Mat picture;

@@ -114,27 +114,27 @@ int inkRight(const std::string& text, const char* font) {
   return cv::boundingRect(inked).br().x;
 }
 
-// `printed` (ranges joined by an en dash) in `font`, their dashes faded to `share` of
-// their ink: too faint to count among the letters, they part each range in two phrases.
-cv::Mat withFaintDashes(const std::vector<std::string>& printed, const char* font, const char* ink, double share) {
-  cv::Mat page = testing::printedLines(printed, font, ink, "#ffffff");
-  int lineHeight = (page.rows - 40) / int(printed.size());
-  for (std::size_t at = 0; at < printed.size(); ++at) {
-    std::size_t dash = printed[at].find("\u2013");
-    int from = inkRight(printed[at].substr(0, dash - 1), font) + 2,
-        to = inkRight(printed[at].substr(0, dash + 3), font) + 1;
+TEST(TextRecognizer, ARangeWhoseFaintDashSplitItIsReadWhole) {
+  // Its dash too faint to count among the letters, each range is found as two phrases,
+  // and its times read apart, "14.00" and "15.00", were no range.
+  const char* font = "Comfortaa 12";
+  const std::vector<std::string> lines = {"14.00 \u2013 15.00", "09:00 \u2013 12:00", "16.30 \u2013 18.00"};
+  cv::Mat page = testing::printedLines(lines, font, "#202020", "#ffffff");
+  int lineHeight = (page.rows - 40) / int(lines.size());
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    std::size_t dash = lines[at].find("\u2013");
+    int from = inkRight(lines[at].substr(0, dash - 1), font) + 2,
+        to = inkRight(lines[at].substr(0, dash + 3), font) + 1;
     cv::Mat band = page(cv::Rect(from, 20 + int(at) * lineHeight, to - from, lineHeight - 10));
-    band = 255 - (255 - band) * share;
+    band = 255 - (255 - band) * 0.18;
   }
-  return page;
-}
-
-// Each line of `page`, its phrases read, holds the one range of `ranges` beside it.
-void expectRanges(const cv::Mat& page, const std::vector<std::pair<std::string, std::string>>& ranges) {
+  ASSERT_EQ(textPhrases(letterShapes(page), PhraseMargin::ClearOfNeighbours).size(), 2 * lines.size())
+      << "the dashes are no longer too faint to split their ranges";
   std::vector<Word> words =
       PhrasedPage(page, page).read("deu+eng", std::chrono::steady_clock::now() + std::chrono::seconds(60));
   std::vector<TextLine> read = groupLines(words);
-  ASSERT_EQ(read.size(), ranges.size());
+  ASSERT_EQ(read.size(), lines.size());
+  const std::pair<const char*, const char*> ranges[] = {{"14:00", "15:00"}, {"09:00", "12:00"}, {"16:30", "18:00"}};
   for (std::size_t at = 0; at < read.size(); ++at) {
     std::vector<FoundTime> times = findTimes(read[at].text(), TimeText::TimesOnly);
     ASSERT_EQ(times.size(), 1u) << read[at].text();
@@ -142,30 +142,6 @@ void expectRanges(const cv::Mat& page, const std::vector<std::pair<std::string, 
     ASSERT_TRUE(times[0].end) << read[at].text();
     EXPECT_EQ(formatClockTime(*times[0].end), ranges[at].second) << read[at].text();
   }
-}
-
-TEST(TextRecognizer, ARangeWhoseFaintDashSplitItIsReadWhole) {
-  // Each range is found as two phrases, and its times read apart, "14.00" and "15.00",
-  // were no range.
-  const std::vector<std::string> lines = {"14.00 \u2013 15.00", "09:00 \u2013 12:00", "16.30 \u2013 18.00"};
-  cv::Mat page = withFaintDashes(lines, "Comfortaa 12", "#202020", 0.18);
-  ASSERT_EQ(textPhrases(letterShapes(page), PhraseMargin::ClearOfNeighbours).size(), 2 * lines.size())
-      << "the dashes are no longer too faint to split their ranges";
-  expectRanges(page, {{"14:00", "15:00"}, {"09:00", "12:00"}, {"16:30", "18:00"}});
-}
-
-TEST(TextRecognizer, BlurredSmallTimesOfACardSplitAtTheirDashAreReadAsRanges) {
-  // The small pale times of a phone app's cards, photographed out of focus. Found as two
-  // phrases each, their times were read apart, the first of them as letters ("aan" for
-  // "08:00", on a photo "Cat."), and no range was left.
-  const std::vector<std::string> lines = {"08:00 \u2013 11:00", "12:00 \u2013 13:00", "15:00 \u2013 16:00",
-                                          "10:00 \u2013 12:00"};
-  cv::Mat page = withFaintDashes(lines, "Liberation Serif 11", "#5a4a4a", 0.35);
-  cv::resize(page, page, cv::Size(), 1.5, 1.5, cv::INTER_CUBIC);
-  cv::GaussianBlur(page, page, {0, 0}, 1.9);
-  ASSERT_EQ(textPhrases(letterShapes(page), PhraseMargin::ClearOfNeighbours).size(), 2 * lines.size())
-      << "the dashes are no longer too faint to split their ranges";
-  expectRanges(page, {{"08:00", "11:00"}, {"12:00", "13:00"}, {"15:00", "16:00"}, {"10:00", "12:00"}});
 }
 
 TEST(TextRecognizer, AccentsAndBlurredLettersAreMendedFromTheDictionaries) {
