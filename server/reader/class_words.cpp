@@ -3,6 +3,7 @@
 #include "server/reader/text_folding.h"
 
 #include <cctype>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,6 +137,35 @@ bool startsWithWord(const std::string& text, std::string_view word) {
   return text.size() == word.size() || !std::isalpha(static_cast<unsigned char>(text[word.size()]));
 }
 
+// Whether a photo reads `printed`, a letter of a room's code, as the digit `read`.
+bool digitReadFor(char printed, char read) {
+  switch (printed) {
+    case 'B': return read == '8' || read == '6';
+    case 'O':
+    case 'D': return read == '0';
+    case 'I': return read == '1';
+    case 'S': return read == '5';
+    case 'Z': return read == '2';
+    case 'G': return read == '6';
+    default: return false;
+  }
+}
+
+// Whether `read` is what a photo makes of the room code `printed`: its dot lost, "214"
+// for "2.14", or its letters read as digits, "87" for "B7". A number of two digits is
+// too common a room's own to be one with a dot lost: "Aula 12" beside "Aula 1.2".
+bool codeReadAs(std::string_view printed, std::string_view read) {
+  if (printed == read) return false;
+  std::string withoutDot(printed);
+  std::erase(withoutDot, '.');
+  if (withoutDot.size() < printed.size() && withoutDot == read) return read.size() > 2;
+  if (printed.size() != read.size()) return false;
+  for (std::size_t at = 0; at < printed.size(); ++at) {
+    if (printed[at] != read[at] && !digitReadFor(printed[at], read[at])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool isClassType(std::string_view text) {
@@ -221,6 +251,30 @@ std::string mendedRoom(const std::string& room) {
       if ((word[letter] == 'l' || word[letter] == 'I') && besideDigit && hasDigit(word)) word[letter] = '1';
     }
     mended += (mended.empty() ? "" : " ") + word;
+  }
+  return mended;
+}
+
+std::vector<std::string> roomsAsThePageWritesThem(const std::vector<std::string>& rooms) {
+  std::map<std::string, int> seen;
+  for (const std::string& room : rooms) ++seen[room];
+  std::map<std::string, std::string> written;  // a room as read, as the page writes it
+  for (const auto& [read, count] : seen) {
+    std::size_t space = read.rfind(' ');
+    if (space == std::string::npos) continue;
+    int best = count - 1;
+    for (const auto& [printed, printedCount] : seen) {
+      if (printedCount <= best || printed.size() <= space || printed.compare(0, space + 1, read, 0, space + 1) != 0 ||
+          printed.find(' ', space + 1) != std::string::npos)
+        continue;
+      if (!codeReadAs(std::string_view(printed).substr(space + 1), std::string_view(read).substr(space + 1))) continue;
+      written[read] = printed, best = printedCount;
+    }
+  }
+  std::vector<std::string> mended;
+  for (const std::string& room : rooms) {
+    auto found = written.find(room);
+    mended.push_back(found == written.end() ? room : found->second);
   }
   return mended;
 }

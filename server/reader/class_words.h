@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::server::reader {
 
@@ -28,6 +29,13 @@ std::optional<std::string> nearRoomWord(std::string_view word);
 // and "Lab4" are "Lab 4", "Al2" is "A12", "Aula BS" is "Aula B5", and what a ruling
 // left after it goes ("HS 12 :" is "HS 12").
 std::string mendedRoom(const std::string& room);
+
+// The rooms of one page as the page writes them: a room a photo read with its number's
+// dot lost, "Raum 214", or a letter of its code read as a digit, "Sala 87", "Hall 8", is
+// the page's "Raum 2.14", "Sala B7" or "Hall B" where the page reads that room as often
+// at least. The others stay as read: "Room 305" beside "Room 2.14", and a number of two
+// digits, "Aula 12" beside "Aula 1.2".
+std::vector<std::string> roomsAsThePageWritesThem(const std::vector<std::string>& rooms);
 
 // A line run into one by a photo, cut where a room named by its word begins: "Marketing
 // Sola 204 Pritica" is "Marketing", "Sola 204" and "Pritica". The room is its word, as

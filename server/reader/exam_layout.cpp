@@ -386,6 +386,14 @@ void mendCodesToTheirShape(std::vector<Row>& rows) {
   }
 }
 
+// A room a photo misread in one row, "Sala 87", is the one the calendar writes in others.
+void mendRoomCodes(std::vector<Row>& rows) {
+  std::vector<std::string> rooms;
+  for (const Row& row : rows) rooms.push_back(row.exam.room);
+  rooms = roomsAsThePageWritesThem(rooms);
+  for (std::size_t at = 0; at < rooms.size(); ++at) rows[at].exam.room = rooms[at];
+}
+
 }  // namespace
 
 std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages, int thisYear) {
@@ -437,6 +445,7 @@ std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages
     rows.insert(rows.end(), pageRows.begin(), pageRows.end());
     pageOfRow.insert(pageOfRow.end(), pageRows.size(), page);
   }
+  mendRoomCodes(rows);
   int usualYear = mostSeen(yearsSeen).value_or(thisYear);
   std::vector<ReadExam> exams;
   for (std::size_t index = 0; index < rows.size(); ++index) {

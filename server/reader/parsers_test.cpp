@@ -484,6 +484,34 @@ TEST(ClassWords, WhatAPhotosSpecksReadAsNamesNoSubject) {
   }
 }
 
+TEST(ClassWords, ARoomAPhotoMisreadIsTheOneThePageWrites) {
+  struct Case {
+    std::vector<std::string> read;
+    std::vector<std::string> written;
+  };
+  const Case cases[] = {
+      // A dot lost, where the page reads the room with it as often at least.
+      {{"Raum 2.14", "Raum 214", "Raum 0.12"}, {"Raum 2.14", "Raum 2.14", "Raum 0.12"}},
+      {{"Raum 0.12", "Raum 012", "Raum 3.05", "Raum 305"}, {"Raum 0.12", "Raum 0.12", "Raum 3.05", "Raum 3.05"}},
+      // A code's letter read as a digit.
+      {{"Sala B7", "Sala 87", "Sala 12"}, {"Sala B7", "Sala B7", "Sala 12"}},
+      {{"Hall B", "Hall 8", "Hall B"}, {"Hall B", "Hall B", "Hall B"}},
+      {{"Aula B2", "Aula 62", "Aula 82"}, {"Aula B2", "Aula B2", "Aula B2"}},
+      // Rooms of their own stay: another number, another word, or the page reading the
+      // room as it stands more often than the one it could be.
+      {{"Room 2.14", "Room 305", "Room 101"}, {"Room 2.14", "Room 305", "Room 101"}},
+      {{"Aula 12", "Aula 12", "Aula 1.2"}, {"Aula 12", "Aula 12", "Aula 1.2"}},
+      {{"Aula 1.2", "Aula 12", "Aula 1.2"}, {"Aula 1.2", "Aula 12", "Aula 1.2"}},
+      {{"Aula 1.5", "Aula 15", "Sala 3.1", "Sala 31"}, {"Aula 1.5", "Aula 15", "Sala 3.1", "Sala 31"}},
+      {{"Sala 87", "Sala 87", "Sala B7"}, {"Sala 87", "Sala 87", "Sala B7"}},
+      {{"Aula 12", "Aula B2", "Aula 21"}, {"Aula 12", "Aula B2", "Aula 21"}},
+      {{"Sala 214", "Raum 2.14"}, {"Sala 214", "Raum 2.14"}},
+      {{"Amphi A", "Amphi 4", "HS 1", "HS 12"}, {"Amphi A", "Amphi 4", "HS 1", "HS 12"}},
+      {{"", "Raum 2.14", ""}, {"", "Raum 2.14", ""}},
+  };
+  for (const Case& item : cases) EXPECT_EQ(roomsAsThePageWritesThem(item.read), item.written) << item.read[1];
+}
+
 // Letters as the engine places them: each 12 px wide and 20 px high, `gaps` the
 // pixels before each letter after the first.
 std::vector<Word> lettersOf(const std::vector<std::string>& letters, const std::vector<int>& gaps) {

@@ -1203,6 +1203,14 @@ void mendRoomWords(std::vector<ReadClass>& classes) {
   }
 }
 
+// A room a photo misread in one cell, "Raum 214", is the one the page writes in others.
+void mendRoomCodes(std::vector<ReadClass>& classes) {
+  std::vector<std::string> rooms;
+  for (const ReadClass& item : classes) rooms.push_back(item.room);
+  rooms = roomsAsThePageWritesThem(rooms);
+  for (std::size_t at = 0; at < rooms.size(); ++at) classes[at].room = rooms[at];
+}
+
 }  // namespace
 
 TimetableReading readTimetableLayout(const std::vector<Word>& words, const std::vector<TableCell>& cells) {
@@ -1215,6 +1223,7 @@ TimetableReading readTimetableLayout(const std::vector<Word>& words, const std::
   if (header && reading.classes.empty()) reading.classes = readGrid(words, cells, lines, header->line, header->columns);
   if (!header && reading.classes.empty()) reading.classes = readList(lines);
   mendRoomWords(reading.classes);
+  mendRoomCodes(reading.classes);
   std::sort(reading.classes.begin(), reading.classes.end(), [](const ReadClass& a, const ReadClass& b) {
     return std::tie(a.day, a.start, a.subject) < std::tie(b.day, b.start, b.subject);
   });
