@@ -176,6 +176,15 @@ bool isClassType(std::string_view text) {
   return false;
 }
 
+bool isBlurredClassType(std::string_view text) {
+  std::string folded = foldWord(text);
+  if (folded.size() < 7 || folded.find(' ') != std::string::npos) return false;
+  for (std::string_view word : classTypes) {
+    if (word.size() >= 7 && word[0] == folded[0] && lettersApart(folded, word) <= 2) return true;
+  }
+  return false;
+}
+
 bool isExamType(std::string_view text) {
   std::string folded = foldWord(text);
   if (folded.empty() || folded.size() > 40) return false;

@@ -15,6 +15,11 @@ namespace quorvel::server::reader {
 // A kind of class: "Lecture", "Lab", "Übung", "TD", "Clase práctica", …
 bool isClassType(std::string_view text);
 
+// A kind of class a photo read a letter or two off: "Tutorkum" for "Tutorium",
+// "Serrinari" for "Seminari", "Loborotorio" for "Laboratorio". Only of the kinds of seven
+// letters or more, with the first letter right: shorter ones are too near other words.
+bool isBlurredClassType(std::string_view text);
+
 // A kind of exam: "Written exam", "Klausur", "Partiel", "Examen final", …
 bool isExamType(std::string_view text);
 

@@ -799,6 +799,34 @@ TEST(ClassText, ALineRunTogetherIsCutWhereItsRoomBegins) {
   for (const Case& item : cases) EXPECT_EQ(splitClassText(item.parts), item.fields) << item.parts.front();
 }
 
+TEST(ClassText, AKindOfClassAPhotoMisreadIsNoPartOfTheSubject) {
+  struct Case {
+    std::vector<std::string> parts;
+    ClassText fields;
+  };
+  const Case cases[] = {
+      // A kind a letter or two off, too garbled to be the type.
+      {{"Informatik", "Tutorkum", "Labor 4"}, {"Informatik", "Labor 4", ""}},
+      {{"Direito", "Seminátio", "Sala 3.1"}, {"Direito", "Sala 3.1", ""}},
+      // What is left of a subject a photo garbled keeps the kind, as a class is more
+      // than its subject.
+      {{"94€", "Serrinari", "Aula 204"}, {"94€ Serrinari", "Aula 204", ""}},
+      {{"Filosofia", "Serrinari", "Aula 204"}, {"Filosofia", "Aula 204", ""}},
+      {{"Estadística", "Loborotorio", "Aula 3"}, {"Estadística", "Aula 3", ""}},
+      {{"Geometria", "Esercitaziane", "Aula 7"}, {"Geometria", "Aula 7", ""}},
+      // Subjects and their second lines that are near no kind stay, as does a subject
+      // near one: it comes first.
+      {{"Linear", "Algebra", "Room 101"}, {"Linear Algebra", "Room 101", ""}},
+      {{"Thermodynamics", "Hall B", "Lecture"}, {"Thermodynamics", "Hall B", "Lecture"}},
+      {{"Diritto", "privato", "Aula 2"}, {"Diritto privato", "Aula 2", ""}},
+      {{"Statistica", "Aula 4", "Lezione"}, {"Statistica", "Aula 4", "Lezione"}},
+      {{"Seminary", "Aula 4"}, {"Seminary", "Aula 4", ""}},
+      {{"Histoire", "Cours", "Salle C4"}, {"Histoire", "Salle C4", "Cours"}},
+      {{"Economia", "Teorica", "Sala 12"}, {"Economia", "Sala 12", "Teorica"}},
+  };
+  for (const Case& item : cases) EXPECT_EQ(splitClassText(item.parts), item.fields) << item.parts[1];
+}
+
 TEST(ExamLayout, HeaderColumnsAndRowsWithoutHeader) {
   std::vector<Word> page;
   int x[] = {10, 200, 400, 550, 800, 1000, 1150};

@@ -1157,6 +1157,9 @@ ClassText splitClassText(const std::vector<std::string>& runs) {
     }
     std::string part = withoutScraps(withoutTeacher(run));
     if (part.empty()) continue;
+    // A kind a photo misread is no more of the subject than one read right, though too
+    // garbled to give the type.
+    if (canBeSubject(fields.subject) && !isClassType(part) && isBlurredClassType(part)) continue;
     // What a photo left before a room on a line under the subject's is no part of it:
     // "ARG Sala 4".
     if (beforeRoom[at] && !fields.subject.empty() && !isClassType(part)) continue;
