@@ -90,17 +90,64 @@ std::optional<Field> headerField(const std::string& word) {
   return std::nullopt;
 }
 
+// The heading a photo read a letter off, "Hera" for "Hora", or two off one of six
+// letters or more, "Coune" for "Course", with its first letter right: the nearest, and
+// none where two fields' are as near ("Fech", "Fach" or "Fecha").
+std::optional<Field> nearHeaderField(const std::string& word) {
+  std::string folded = foldWord(word);
+  if (folded.size() < 4) return std::nullopt;
+  std::optional<Field> nearest;
+  std::size_t best = 3;
+  for (const HeaderWord& entry : headerWords) {
+    if (entry.word.size() < 4 || entry.word[0] != folded[0]) continue;
+    std::size_t apart = lettersApart(folded, entry.word);
+    if (apart > (entry.word.size() >= 6 ? 2u : 1u) || apart > best) continue;
+    if (apart == best && nearest != entry.field) nearest.reset();
+    else nearest = entry.field;
+    best = apart;
+  }
+  return nearest;
+}
+
 struct HeaderColumn {
   Field field;
   int left;
 };
 
-// A line naming at least three fields; its words' left edges start the columns.
-std::optional<std::vector<HeaderColumn>> headerOf(const TextLine& line) {
+enum class Headings { AsPrinted, AlsoMisread };
+
+std::vector<HeaderColumn> columnsOf(const TextLine& line, Headings headings) {
   std::vector<HeaderColumn> columns;
   for (const Word& word : line.words) {
     std::optional<Field> field = headerField(word.text);
+    auto named = [&](Field field) {
+      return std::any_of(columns.begin(), columns.end(),
+                         [&](const HeaderColumn& column) { return column.field == field; });
+    };
+    if (!field && headings == Headings::AlsoMisread) {
+      field = nearHeaderField(word.text);
+      if (field && named(*field)) field.reset();
+    }
     if (field && (columns.empty() || columns.back().field != *field)) columns.push_back({*field, word.box.x});
+  }
+  return columns;
+}
+
+// A line naming at least three fields; its words' left edges start the columns. A
+// heading a photo misread counts beside two fields named as printed, as a row's words
+// may be as near one, and where it gives the subjects' column: without it the rows read
+// better by their form.
+std::optional<std::vector<HeaderColumn>> headerOf(const TextLine& line) {
+  std::vector<HeaderColumn> columns = columnsOf(line, Headings::AsPrinted);
+  std::vector<Field> printed;
+  for (const HeaderColumn& column : columns) {
+    if (std::find(printed.begin(), printed.end(), column.field) == printed.end()) printed.push_back(column.field);
+  }
+  if (printed.size() >= 2) {
+    std::vector<HeaderColumn> misread = columnsOf(line, Headings::AlsoMisread);
+    bool subjects = std::any_of(misread.begin(), misread.end(),
+                                [](const HeaderColumn& column) { return column.field == Field::Subject; });
+    if (misread.size() > columns.size() && subjects) columns = misread;
   }
   if (columns.size() < 3) return std::nullopt;
   return columns;

@@ -888,6 +888,38 @@ TEST(ExamLayout, APhotosMisreadCodesAndTimesAreMended) {
   }
 }
 
+TEST(ExamLayout, AHeadingAPhotoMisreadStillStartsItsColumn) {
+  // The subject run into the time before it, as a photo narrows the gap between cells:
+  // its heading tells where it begins, misread a letter or two off.
+  const std::vector<std::string> headers[] = {
+      {"Date", "Time", "Coune", "Type", "Room"},
+      {"Datum", "Zeit", "Fsch", "Art", "Raum"},
+      {"Fecha", "Hera", "Asignatura", "Aula"},
+      // A misread heading that gives no subjects' column leaves the rows to their form.
+      {"Fecha", "Hera", "Asagmatera", "Aula"},
+  };
+  for (const std::vector<std::string>& header : headers) {
+    std::vector<Word> page;
+    std::vector<int> x = {10, 150, 312, 600, 800};
+    if (header.size() == 4) x.erase(x.begin() + 3);
+    for (std::size_t column = 0; column < header.size(); ++column) append(page, wordsAt(header[column], x[column], 10));
+    const char* rows[][2] = {{"09:30 - 12:30", "Marketing"}, {"10:30 - 12:00", "Statistics"}};
+    for (int row = 0; row < 2; ++row) {
+      int y = 50 + 40 * row;
+      append(page, wordsAt("03/02/2026", x[0], y));
+      append(page, wordsAt(std::string(rows[row][0]) + " " + rows[row][1], x[1], y));
+      append(page, wordsAt("Room 305", x.back(), y));
+    }
+    std::vector<ReadExam> exams = readExamLayout({page}, 2030);
+    ASSERT_EQ(exams.size(), 2u) << header[2];
+    for (int row = 0; row < 2; ++row) {
+      EXPECT_EQ(exams[row].subject, rows[row][1]) << header[2];
+      EXPECT_EQ(exams[row].start, std::string(rows[row][0]).substr(0, 5)) << header[2];
+      EXPECT_EQ(exams[row].room, "Room 305") << header[2];
+    }
+  }
+}
+
 TEST(ExamLayout, TypeAndRoomUnderAnUnreadHeadingAreTakenFromTheSubject) {
   std::vector<Word> page = wordsAt("Datum", 10, 10);
   append(page, wordsAt("Code", 300, 10));
