@@ -323,6 +323,22 @@ std::string withoutStrayMarks(const std::string& text) {
   return kept;
 }
 
+std::string withoutScraps(const std::string& part) {
+  auto scrap = [](unsigned char c) {
+    return !std::isalnum(c) && c < 0x80 && c != '(' && c != ')' && c != '+' && c != '#';
+  };
+  std::size_t first = 0, last = part.size();
+  // The curly quotes and guillemets a speck reads as, before or after the letters.
+  for (std::string_view quote : {"\u2018", "\u2019", "\u201c", "\u201d", "\u00ab", "\u00bb"}) {
+    if (part.compare(first, quote.size(), quote) == 0) first += quote.size();
+    if (last >= first + quote.size() && part.compare(last - quote.size(), quote.size(), quote) == 0)
+      last -= quote.size();
+  }
+  while (first < last && scrap(static_cast<unsigned char>(part[first]))) ++first;
+  while (last > first && scrap(static_cast<unsigned char>(part[last - 1]))) --last;
+  return part.substr(first, last - first);
+}
+
 bool looksLikeRoom(std::string_view text) {
   std::string folded = foldWord(text);
   if (folded.empty()) return false;

@@ -62,6 +62,10 @@ bool completesRoom(const std::string& line, const std::string& next);
 // after the last word, "Cálculo y".
 std::string withoutStrayMarks(const std::string& text);
 
+// The text without the punctuation, quotes and ruling bars a photo left around it:
+// "Seminar:", "Algorithmen /", "‘Sociology", ". Derecho".
+std::string withoutScraps(const std::string& text);
+
 // A room or place: "Room 101", "Raum 2.14", "Aula 3", "Salle B12", "HS 1", "A-204".
 bool looksLikeRoom(std::string_view text);
 

@@ -483,6 +483,9 @@ std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages
       }
       if (!row) continue;
       peelSubject(row->exam);
+      // The marks a speck left round the subject go, "\"Data Structures"; a subject all
+      // marks stays, as its row's other fields may still be right.
+      if (std::string subject = withoutScraps(row->exam.subject); !subject.empty()) row->exam.subject = subject;
       row->exam.flagged = line.confidence() < unsureConfidence;
       if (row->exam.flagged) row->exam.flagReason = "Some words were hard to read.";
       if (row->date.year) ++yearsSeen[*row->date.year], ++pageYears[page].seen[*row->date.year];

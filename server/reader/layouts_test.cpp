@@ -920,6 +920,28 @@ TEST(ExamLayout, AHeadingAPhotoMisreadStillStartsItsColumn) {
   }
 }
 
+TEST(ExamLayout, TheMarksASpeckLeftRoundASubjectGo) {
+  struct Case {
+    const char* line;
+    const char* subject;
+  };
+  const Case cases[] = {
+      {"12/03/2027 09:00 - 10:00 \"Data Structures, Room 305", "Data Structures"},
+      {"12/03/2027 09:00 - 10:00 . Derecho, Aula 3", "Derecho"},
+      {"12/03/2027 09:00 - 10:00 \u2018Sociology:, Hall B", "Sociology"},
+      // A subject's own signs stay, and a subject all marks keeps its row.
+      {"12/03/2027 09:00 - 10:00 C++ (Intro), HS 1", "C++ (Intro)"},
+      {"12/03/2027 09:00 - 10:00 Analysis II, HS 1", "Analysis II"},
+      {"12/03/2027 09:00 - 10:00 ., Aula 3", "."},
+  };
+  for (const Case& item : cases) {
+    std::vector<ReadExam> exams = readExamLayout({wordsAt(item.line, 10, 10)}, 2030);
+    ASSERT_EQ(exams.size(), 1u) << item.line;
+    EXPECT_EQ(exams[0].subject, item.subject) << item.line;
+    EXPECT_EQ(exams[0].start, "09:00") << item.line;
+  }
+}
+
 TEST(ExamLayout, TypeAndRoomUnderAnUnreadHeadingAreTakenFromTheSubject) {
   std::vector<Word> page = wordsAt("Datum", 10, 10);
   append(page, wordsAt("Code", 300, 10));

@@ -1108,24 +1108,6 @@ std::vector<std::string> typeAndRoomApart(const std::string& part) {
   return {part};
 }
 
-// A part without the punctuation and ruling bars a photo left around it: "Seminar:",
-// "Algorithmen /", "‘Sociology".
-std::string withoutScraps(const std::string& part) {
-  auto scrap = [](unsigned char c) {
-    return !std::isalnum(c) && c < 0x80 && c != '(' && c != ')' && c != '+' && c != '#';
-  };
-  std::size_t first = 0, last = part.size();
-  // The curly quotes and guillemets a speck reads as, before or after the letters.
-  for (std::string_view quote : {"\u2018", "\u2019", "\u201c", "\u201d", "\u00ab", "\u00bb"}) {
-    if (part.compare(first, quote.size(), quote) == 0) first += quote.size();
-    if (last >= first + quote.size() && part.compare(last - quote.size(), quote.size(), quote) == 0)
-      last -= quote.size();
-  }
-  while (first < last && scrap(static_cast<unsigned char>(part[first]))) ++first;
-  while (last > first && scrap(static_cast<unsigned char>(part[last - 1]))) --last;
-  return part.substr(first, last - first);
-}
-
 }  // namespace
 
 ClassText splitClassText(const std::vector<std::string>& runs) {
