@@ -323,6 +323,9 @@ std::optional<Row> rowUnderHeader(const TextLine& line, const std::vector<Header
     dates = datesOf(at->second);
     dateField = at->first;
   }
+  // Under the date's own heading, a day and month a photo read without their mark.
+  std::optional<FoundDate> unmarked = dateWithoutItsMark(fields[Field::Date]);
+  if (dates.empty() && unmarked) dates = {*unmarked}, dateField = Field::Date;
   if (dates.empty()) return std::nullopt;
   Row row;
   row.date = dates.front();

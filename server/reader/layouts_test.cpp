@@ -942,6 +942,31 @@ TEST(ExamLayout, TheMarksASpeckLeftRoundASubjectGo) {
   }
 }
 
+TEST(ExamLayout, ADateWhoseMarkAPhotoLostUnderTheDateHeading) {
+  std::vector<Word> page = wordsAt("Exam session July 2026", 10, 10);
+  int x[] = {10, 150, 400, 700};
+  const char* header[] = {"Date", "Time", "Course", "Room"};
+  for (int column = 0; column < 4; ++column) append(page, wordsAt(header[column], x[column], 50));
+  const char* rows[][4] = {{"1007", "10.00 - 12.00", "Thermodynamics", "Room 2.14"},
+                           {"12007", "12.00 - 14.00", "Microeconomics", "Room 305"},
+                           {"2026", "09.00 - 10.30", "Sociology", "Room 101"}};
+  int y = 90;
+  for (const auto& row : rows) {
+    for (int column = 0; column < 4; ++column) append(page, wordsAt(row[column], x[column], y));
+    y += 40;
+  }
+  std::vector<ReadExam> exams = readExamLayout({page}, 2030);
+  ASSERT_EQ(exams.size(), 2u) << "\"2026\" makes no day";
+  EXPECT_EQ(exams[0].date, "2026-07-10");
+  EXPECT_EQ(exams[0].start, "10:00");
+  EXPECT_EQ(exams[0].subject, "Thermodynamics");
+  EXPECT_EQ(exams[1].date, "2026-07-12");
+  EXPECT_EQ(exams[1].end, "14:00");
+  EXPECT_EQ(exams[1].room, "Room 305");
+  // Without a heading over them, four digits are no date.
+  EXPECT_TRUE(readExamLayout({wordsAt("1007 10:00 - 12:00 Thermodynamics, Room 2.14", 10, 10)}, 2030).empty());
+}
+
 TEST(ExamLayout, TypeAndRoomUnderAnUnreadHeadingAreTakenFromTheSubject) {
   std::vector<Word> page = wordsAt("Datum", 10, 10);
   append(page, wordsAt("Code", 300, 10));

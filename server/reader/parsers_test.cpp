@@ -391,6 +391,36 @@ TEST(WrittenDates, RangesAndNonDates) {
   EXPECT_EQ(line.substr(found[0].position, found[0].length), "12.02.2027");
 }
 
+TEST(WrittenDates, ADayAndMonthWhoseMarkAPhotoLost) {
+  struct Case {
+    const char* text;
+    std::optional<std::pair<int, int>> dayAndMonth;
+  };
+  const Case cases[] = {
+      {"1007", std::pair{10, 7}},
+      {"12007 12.00 - 14.00", std::pair{12, 7}},  // the mark read as a 0
+      {" 0302", std::pair{3, 2}},
+      {"2907", std::pair{29, 7}},
+      // Years, times and numbers that make no day, and what is no number.
+      {"2026", std::nullopt},
+      {"1230", std::nullopt},
+      {"0930", std::nullopt},
+      {"3102", std::nullopt},
+      {"12107", std::nullopt},
+      {"123", std::nullopt},
+      {"10.07", std::nullopt},
+      {"HS 1007", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& item : cases) {
+    std::optional<FoundDate> date = dateWithoutItsMark(item.text);
+    ASSERT_EQ(date.has_value(), item.dayAndMonth.has_value()) << item.text;
+    if (!date) continue;
+    EXPECT_EQ(std::pair(date->day, date->month), *item.dayAndMonth) << item.text;
+    EXPECT_EQ(date->year, std::nullopt) << item.text;
+  }
+}
+
 TEST(CourseCodes, CodesStandAsWords) {
   struct Case {
     const char* text;
