@@ -81,6 +81,14 @@ bool hasDigit(const std::string& text) { return text.find_first_of("0123456789")
 // Punctuation and the bars of rulings, never a room's last letter.
 bool isTrailingScrap(char c) { return std::string_view(":;|\\/-~_,.'\"!").find(c) != std::string_view::npos; }
 
+// One character beyond ASCII alone, as a speck after a room's code reads: "à", "ÿ", "—".
+// No room's code is one.
+bool isOneCharacterBeyondAscii(const std::string& word) {
+  auto lead = static_cast<unsigned char>(word[0]);
+  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  return length > 0 && word.size() == length;
+}
+
 // A short code after a room word whose digits a photo read as letters: "BS" is "B5",
 // "BI" and "Bi" are "B1", "BO" is "B0". A letter first, and only such letters after it.
 std::optional<std::string> mendedCode(const std::string& word) {
@@ -232,8 +240,10 @@ std::optional<std::string> nearRoomWord(std::string_view word) {
 
 std::string mendedRoom(const std::string& room) {
   std::vector<std::string> words = wordsOf(room);
-  while (!words.empty() && isTrailingScrap(words.back().back())) {
-    words.back().pop_back();
+  while (!words.empty() &&
+         (isTrailingScrap(words.back().back()) || (words.size() > 1 && isOneCharacterBeyondAscii(words.back())))) {
+    if (isOneCharacterBeyondAscii(words.back())) words.back().clear();
+    else words.back().pop_back();
     if (words.back().empty()) words.pop_back();
   }
   // A room word run into its number: "Lab4", "Raum2.14".

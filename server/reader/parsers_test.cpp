@@ -514,6 +514,27 @@ TEST(ClassWords, WhatAPhotosSpecksReadAsNamesNoSubject) {
   }
 }
 
+TEST(ClassWords, WhatAPhotoLeftAfterARoomGoes) {
+  struct Case {
+    const char* read;
+    const char* room;
+  };
+  const Case cases[] = {
+      {"Amphi A \u00e0", "Amphi A"},
+      {"Salle C4 \u00ff", "Salle C4"},
+      {"Aula 3 \u2014", "Aula 3"},
+      {"HS 12 :", "HS 12"},
+      {"Amphi A \u00c0 |", "Amphi A"},
+      // A room's own letters beyond ASCII stay, and a room read as one alone.
+      {"H\u00f6rsaal 3", "H\u00f6rsaal 3"},
+      {"Geb\u00e4ude A", "Geb\u00e4ude A"},
+      {"\u00c9", "\u00c9"},
+      {"Aula Magna", "Aula Magna"},
+      {"Sala 3.1", "Sala 3.1"},
+  };
+  for (const Case& item : cases) EXPECT_EQ(mendedRoom(item.read), item.room) << item.read;
+}
+
 TEST(ClassWords, ARoomAPhotoMisreadIsTheOneThePageWrites) {
   struct Case {
     std::vector<std::string> read;
