@@ -462,10 +462,10 @@ TEST(CourseCodes, ACodeIsReadAgainInTheShapeOfItsCalendar) {
     std::optional<std::string> code;
   };
   const Case cases[] = {
-      {"B10102", "BIO102"},    {"810187", "BIO187"},       {"STAI41", "STA141"},     {"Eco17s", "ECO175"},
-      {"PROZ33", "PRO233"},    {"\u2018MIC426", "MIC426"}, {"$0C382", "SOC382"},     {"DRE 206 :", "DRE206"},
-      {"8/0360", "BIO360"},    {"CEL4SS", "CEL455"},       {"Fisica", std::nullopt}, {"Física", std::nullopt},
-      {"CS201", std::nullopt}, {"MATH01", std::nullopt},   {"221", std::nullopt},
+      {"B10102", "BIO102"},     {"810187", "BIO187"},       {"STAI41", "STA141"},     {"Eco17s", "ECO175"},
+      {"PROZ33", "PRO233"},     {"\u2018MIC426", "MIC426"}, {"$0C382", "SOC382"},     {"DRE 206 :", "DRE206"},
+      {"8/0360", "BIO360"},     {"CEL4SS", "CEL455"},       {"Quiiss", "QUI155"},     {"Fisica", std::nullopt},
+      {"Física", std::nullopt}, {"CS201", std::nullopt},    {"MATH01", std::nullopt}, {"221", std::nullopt},
   };
   for (const Case& item : cases) EXPECT_EQ(codeOfShape(item.read, {3, 3}), item.code) << item.read;
 }
