@@ -3,6 +3,7 @@
 #include "server/reader/text_folding.h"
 
 #include <cctype>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +81,14 @@ bool hasDigit(const std::string& text) { return text.find_first_of("0123456789")
 // Punctuation and the bars of rulings, never a room's last letter.
 bool isTrailingScrap(char c) { return std::string_view(":;|\\/-~_,.'\"!").find(c) != std::string_view::npos; }
 
+// One character beyond ASCII alone, as a speck after a room's code reads: "à", "ÿ", "—".
+// No room's code is one.
+bool isOneCharacterBeyondAscii(const std::string& word) {
+  auto lead = static_cast<unsigned char>(word[0]);
+  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  return length > 0 && word.size() == length;
+}
+
 // A short code after a room word whose digits a photo read as letters: "BS" is "B5",
 // "BI" and "Bi" are "B1", "BO" is "B0". A letter first, and only such letters after it.
 std::optional<std::string> mendedCode(const std::string& word) {
@@ -136,12 +145,50 @@ bool startsWithWord(const std::string& text, std::string_view word) {
   return text.size() == word.size() || !std::isalpha(static_cast<unsigned char>(text[word.size()]));
 }
 
+// Whether a photo reads `printed`, a letter of a room's code, as the digit `read`.
+bool digitReadFor(char printed, char read) {
+  switch (printed) {
+    case 'B': return read == '8' || read == '6';
+    case 'O':
+    case 'D': return read == '0';
+    case 'I': return read == '1';
+    case 'S': return read == '5';
+    case 'Z': return read == '2';
+    case 'G': return read == '6';
+    default: return false;
+  }
+}
+
+// Whether `read` is what a photo makes of the room code `printed`: its dot lost, "214"
+// for "2.14", or its letters read as digits, "87" for "B7". A number of two digits is
+// too common a room's own to be one with a dot lost: "Aula 12" beside "Aula 1.2".
+bool codeReadAs(std::string_view printed, std::string_view read) {
+  if (printed == read) return false;
+  std::string withoutDot(printed);
+  std::erase(withoutDot, '.');
+  if (withoutDot.size() < printed.size() && withoutDot == read) return read.size() > 2;
+  if (printed.size() != read.size()) return false;
+  for (std::size_t at = 0; at < printed.size(); ++at) {
+    if (printed[at] != read[at] && !digitReadFor(printed[at], read[at])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool isClassType(std::string_view text) {
   std::string folded = foldWord(text);
   for (std::string_view word : classTypes) {
     if (folded == word) return true;
+  }
+  return false;
+}
+
+bool isBlurredClassType(std::string_view text) {
+  std::string folded = foldWord(text);
+  if (folded.size() < 7 || folded.find(' ') != std::string::npos) return false;
+  for (std::string_view word : classTypes) {
+    if (word.size() >= 7 && word[0] == folded[0] && lettersApart(folded, word) <= 2) return true;
   }
   return false;
 }
@@ -193,8 +240,10 @@ std::optional<std::string> nearRoomWord(std::string_view word) {
 
 std::string mendedRoom(const std::string& room) {
   std::vector<std::string> words = wordsOf(room);
-  while (!words.empty() && isTrailingScrap(words.back().back())) {
-    words.back().pop_back();
+  while (!words.empty() &&
+         (isTrailingScrap(words.back().back()) || (words.size() > 1 && isOneCharacterBeyondAscii(words.back())))) {
+    if (isOneCharacterBeyondAscii(words.back())) words.back().clear();
+    else words.back().pop_back();
     if (words.back().empty()) words.pop_back();
   }
   // A room word run into its number: "Lab4", "Raum2.14".
@@ -221,6 +270,30 @@ std::string mendedRoom(const std::string& room) {
       if ((word[letter] == 'l' || word[letter] == 'I') && besideDigit && hasDigit(word)) word[letter] = '1';
     }
     mended += (mended.empty() ? "" : " ") + word;
+  }
+  return mended;
+}
+
+std::vector<std::string> roomsAsThePageWritesThem(const std::vector<std::string>& rooms) {
+  std::map<std::string, int> seen;
+  for (const std::string& room : rooms) ++seen[room];
+  std::map<std::string, std::string> written;  // a room as read, as the page writes it
+  for (const auto& [read, count] : seen) {
+    std::size_t space = read.rfind(' ');
+    if (space == std::string::npos) continue;
+    int best = count - 1;
+    for (const auto& [printed, printedCount] : seen) {
+      if (printedCount <= best || printed.size() <= space || printed.compare(0, space + 1, read, 0, space + 1) != 0 ||
+          printed.find(' ', space + 1) != std::string::npos)
+        continue;
+      if (!codeReadAs(std::string_view(printed).substr(space + 1), std::string_view(read).substr(space + 1))) continue;
+      written[read] = printed, best = printedCount;
+    }
+  }
+  std::vector<std::string> mended;
+  for (const std::string& room : rooms) {
+    auto found = written.find(room);
+    mended.push_back(found == written.end() ? room : found->second);
   }
   return mended;
 }
@@ -258,6 +331,22 @@ std::string withoutStrayMarks(const std::string& text) {
   std::string kept;
   for (std::size_t at = first; at < last; ++at) kept += (kept.empty() ? "" : " ") + words[at];
   return kept;
+}
+
+std::string withoutScraps(const std::string& part) {
+  auto scrap = [](unsigned char c) {
+    return !std::isalnum(c) && c < 0x80 && c != '(' && c != ')' && c != '+' && c != '#';
+  };
+  std::size_t first = 0, last = part.size();
+  // The curly quotes and guillemets a speck reads as, before or after the letters.
+  for (std::string_view quote : {"\u2018", "\u2019", "\u201c", "\u201d", "\u00ab", "\u00bb"}) {
+    if (part.compare(first, quote.size(), quote) == 0) first += quote.size();
+    if (last >= first + quote.size() && part.compare(last - quote.size(), quote.size(), quote) == 0)
+      last -= quote.size();
+  }
+  while (first < last && scrap(static_cast<unsigned char>(part[first]))) ++first;
+  while (last > first && scrap(static_cast<unsigned char>(part[last - 1]))) --last;
+  return part.substr(first, last - first);
 }
 
 bool looksLikeRoom(std::string_view text) {

@@ -8,11 +8,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::server::reader {
 
 // A kind of class: "Lecture", "Lab", "Übung", "TD", "Clase práctica", …
 bool isClassType(std::string_view text);
+
+// A kind of class a photo read a letter or two off: "Tutorkum" for "Tutorium",
+// "Serrinari" for "Seminari", "Loborotorio" for "Laboratorio". Only of the kinds of seven
+// letters or more, with the first letter right: shorter ones are too near other words.
+bool isBlurredClassType(std::string_view text);
 
 // A kind of exam: "Written exam", "Klausur", "Partiel", "Examen final", …
 bool isExamType(std::string_view text);
@@ -26,8 +32,16 @@ std::optional<std::string> nearRoomWord(std::string_view word);
 
 // The letters of a room that a photo turns, mended: "Sata 3.1" is "Sala 3.1", "Lob 4"
 // and "Lab4" are "Lab 4", "Al2" is "A12", "Aula BS" is "Aula B5", and what a ruling
-// left after it goes ("HS 12 :" is "HS 12").
+// left after it goes ("HS 12 :" is "HS 12"), as does a character alone beyond ASCII a speck
+// reads as ("Amphi A à" is "Amphi A").
 std::string mendedRoom(const std::string& room);
+
+// The rooms of one page as the page writes them: a room a photo read with its number's
+// dot lost, "Raum 214", or a letter of its code read as a digit, "Sala 87", "Hall 8", is
+// the page's "Raum 2.14", "Sala B7" or "Hall B" where the page reads that room as often
+// at least. The others stay as read: "Room 305" beside "Room 2.14", and a number of two
+// digits, "Aula 12" beside "Aula 1.2".
+std::vector<std::string> roomsAsThePageWritesThem(const std::vector<std::string>& rooms);
 
 // A line run into one by a photo, cut where a room named by its word begins: "Marketing
 // Sola 204 Pritica" is "Marketing", "Sola 204" and "Pritica". The room is its word, as
@@ -48,6 +62,10 @@ bool completesRoom(const std::string& line, const std::string& next);
 // alone before a capital, "a Droit civil", "— Biología", and a lower-case letter alone
 // after the last word, "Cálculo y".
 std::string withoutStrayMarks(const std::string& text);
+
+// The text without the punctuation, quotes and ruling bars a photo left around it:
+// "Seminar:", "Algorithmen /", "‘Sociology", ". Derecho".
+std::string withoutScraps(const std::string& text);
 
 // A room or place: "Room 101", "Raum 2.14", "Aula 3", "Salle B12", "HS 1", "A-204".
 bool looksLikeRoom(std::string_view text);

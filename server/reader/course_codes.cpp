@@ -20,13 +20,14 @@ bool wordByte(std::string_view text, std::size_t at) {
 }
 
 // The digit a letter in a code's number was most likely printed as: the engine reads
-// a blurred 5 as S, a 0 as O, a 1 as I or l.
+// a blurred 5 as S, a 0 as O, a 1 as I, l or i.
 char digitReadAs(char letter) {
   switch (letter) {
     case 'O':
     case 'o':
     case 'D': return '0';
     case 'I':
+    case 'i':
     case 'l': return '1';
     case 'Z': return '2';
     case 'S':

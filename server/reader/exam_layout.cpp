@@ -90,17 +90,64 @@ std::optional<Field> headerField(const std::string& word) {
   return std::nullopt;
 }
 
+// The heading a photo read a letter off, "Hera" for "Hora", or two off one of six
+// letters or more, "Coune" for "Course", with its first letter right: the nearest, and
+// none where two fields' are as near ("Fech", "Fach" or "Fecha").
+std::optional<Field> nearHeaderField(const std::string& word) {
+  std::string folded = foldWord(word);
+  if (folded.size() < 4) return std::nullopt;
+  std::optional<Field> nearest;
+  std::size_t best = 3;
+  for (const HeaderWord& entry : headerWords) {
+    if (entry.word.size() < 4 || entry.word[0] != folded[0]) continue;
+    std::size_t apart = lettersApart(folded, entry.word);
+    if (apart > (entry.word.size() >= 6 ? 2u : 1u) || apart > best) continue;
+    if (apart == best && nearest != entry.field) nearest.reset();
+    else nearest = entry.field;
+    best = apart;
+  }
+  return nearest;
+}
+
 struct HeaderColumn {
   Field field;
   int left;
 };
 
-// A line naming at least three fields; its words' left edges start the columns.
-std::optional<std::vector<HeaderColumn>> headerOf(const TextLine& line) {
+enum class Headings { AsPrinted, AlsoMisread };
+
+std::vector<HeaderColumn> columnsOf(const TextLine& line, Headings headings) {
   std::vector<HeaderColumn> columns;
   for (const Word& word : line.words) {
     std::optional<Field> field = headerField(word.text);
+    auto named = [&](Field field) {
+      return std::any_of(columns.begin(), columns.end(),
+                         [&](const HeaderColumn& column) { return column.field == field; });
+    };
+    if (!field && headings == Headings::AlsoMisread) {
+      field = nearHeaderField(word.text);
+      if (field && named(*field)) field.reset();
+    }
     if (field && (columns.empty() || columns.back().field != *field)) columns.push_back({*field, word.box.x});
+  }
+  return columns;
+}
+
+// A line naming at least three fields; its words' left edges start the columns. A
+// heading a photo misread counts beside two fields named as printed, as a row's words
+// may be as near one, and where it gives the subjects' column: without it the rows read
+// better by their form.
+std::optional<std::vector<HeaderColumn>> headerOf(const TextLine& line) {
+  std::vector<HeaderColumn> columns = columnsOf(line, Headings::AsPrinted);
+  std::vector<Field> printed;
+  for (const HeaderColumn& column : columns) {
+    if (std::find(printed.begin(), printed.end(), column.field) == printed.end()) printed.push_back(column.field);
+  }
+  if (printed.size() >= 2) {
+    std::vector<HeaderColumn> misread = columnsOf(line, Headings::AlsoMisread);
+    bool subjects = std::any_of(misread.begin(), misread.end(),
+                                [](const HeaderColumn& column) { return column.field == Field::Subject; });
+    if (misread.size() > columns.size() && subjects) columns = misread;
   }
   if (columns.size() < 3) return std::nullopt;
   return columns;
@@ -276,6 +323,9 @@ std::optional<Row> rowUnderHeader(const TextLine& line, const std::vector<Header
     dates = datesOf(at->second);
     dateField = at->first;
   }
+  // Under the date's own heading, a day and month a photo read without their mark.
+  std::optional<FoundDate> unmarked = dateWithoutItsMark(fields[Field::Date]);
+  if (dates.empty() && unmarked) dates = {*unmarked}, dateField = Field::Date;
   if (dates.empty()) return std::nullopt;
   Row row;
   row.date = dates.front();
@@ -386,6 +436,14 @@ void mendCodesToTheirShape(std::vector<Row>& rows) {
   }
 }
 
+// A room a photo misread in one row, "Sala 87", is the one the calendar writes in others.
+void mendRoomCodes(std::vector<Row>& rows) {
+  std::vector<std::string> rooms;
+  for (const Row& row : rows) rooms.push_back(row.exam.room);
+  rooms = roomsAsThePageWritesThem(rooms);
+  for (std::size_t at = 0; at < rooms.size(); ++at) rows[at].exam.room = rooms[at];
+}
+
 }  // namespace
 
 std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages, int thisYear) {
@@ -428,6 +486,9 @@ std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages
       }
       if (!row) continue;
       peelSubject(row->exam);
+      // The marks a speck left round the subject go, "\"Data Structures"; a subject all
+      // marks stays, as its row's other fields may still be right.
+      if (std::string subject = withoutScraps(row->exam.subject); !subject.empty()) row->exam.subject = subject;
       row->exam.flagged = line.confidence() < unsureConfidence;
       if (row->exam.flagged) row->exam.flagReason = "Some words were hard to read.";
       if (row->date.year) ++yearsSeen[*row->date.year], ++pageYears[page].seen[*row->date.year];
@@ -437,6 +498,7 @@ std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages
     rows.insert(rows.end(), pageRows.begin(), pageRows.end());
     pageOfRow.insert(pageOfRow.end(), pageRows.size(), page);
   }
+  mendRoomCodes(rows);
   int usualYear = mostSeen(yearsSeen).value_or(thisYear);
   std::vector<ReadExam> exams;
   for (std::size_t index = 0; index < rows.size(); ++index) {

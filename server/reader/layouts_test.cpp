@@ -846,6 +846,34 @@ TEST(ClassText, ALineRunTogetherIsCutWhereItsRoomBegins) {
   for (const Case& item : cases) EXPECT_EQ(splitClassText(item.parts), item.fields) << item.parts.front();
 }
 
+TEST(ClassText, AKindOfClassAPhotoMisreadIsNoPartOfTheSubject) {
+  struct Case {
+    std::vector<std::string> parts;
+    ClassText fields;
+  };
+  const Case cases[] = {
+      // A kind a letter or two off, too garbled to be the type.
+      {{"Informatik", "Tutorkum", "Labor 4"}, {"Informatik", "Labor 4", ""}},
+      {{"Direito", "Seminátio", "Sala 3.1"}, {"Direito", "Sala 3.1", ""}},
+      // What is left of a subject a photo garbled keeps the kind, as a class is more
+      // than its subject.
+      {{"94€", "Serrinari", "Aula 204"}, {"94€ Serrinari", "Aula 204", ""}},
+      {{"Filosofia", "Serrinari", "Aula 204"}, {"Filosofia", "Aula 204", ""}},
+      {{"Estadística", "Loborotorio", "Aula 3"}, {"Estadística", "Aula 3", ""}},
+      {{"Geometria", "Esercitaziane", "Aula 7"}, {"Geometria", "Aula 7", ""}},
+      // Subjects and their second lines that are near no kind stay, as does a subject
+      // near one: it comes first.
+      {{"Linear", "Algebra", "Room 101"}, {"Linear Algebra", "Room 101", ""}},
+      {{"Thermodynamics", "Hall B", "Lecture"}, {"Thermodynamics", "Hall B", "Lecture"}},
+      {{"Diritto", "privato", "Aula 2"}, {"Diritto privato", "Aula 2", ""}},
+      {{"Statistica", "Aula 4", "Lezione"}, {"Statistica", "Aula 4", "Lezione"}},
+      {{"Seminary", "Aula 4"}, {"Seminary", "Aula 4", ""}},
+      {{"Histoire", "Cours", "Salle C4"}, {"Histoire", "Salle C4", "Cours"}},
+      {{"Economia", "Teorica", "Sala 12"}, {"Economia", "Sala 12", "Teorica"}},
+  };
+  for (const Case& item : cases) EXPECT_EQ(splitClassText(item.parts), item.fields) << item.parts[1];
+}
+
 TEST(ExamLayout, HeaderColumnsAndRowsWithoutHeader) {
   std::vector<Word> page;
   int x[] = {10, 200, 400, 550, 800, 1000, 1150};
@@ -905,6 +933,85 @@ TEST(ExamLayout, APhotosMisreadCodesAndTimesAreMended) {
     EXPECT_EQ(exams[index].code, rows[index].mendedCode) << rows[index].code;
     EXPECT_EQ(exams[index].room, "Room 2027") << "a room's number is no time";
   }
+}
+
+TEST(ExamLayout, AHeadingAPhotoMisreadStillStartsItsColumn) {
+  // The subject run into the time before it, as a photo narrows the gap between cells:
+  // its heading tells where it begins, misread a letter or two off.
+  const std::vector<std::string> headers[] = {
+      {"Date", "Time", "Coune", "Type", "Room"},
+      {"Datum", "Zeit", "Fsch", "Art", "Raum"},
+      {"Fecha", "Hera", "Asignatura", "Aula"},
+      // A misread heading that gives no subjects' column leaves the rows to their form.
+      {"Fecha", "Hera", "Asagmatera", "Aula"},
+  };
+  for (const std::vector<std::string>& header : headers) {
+    std::vector<Word> page;
+    std::vector<int> x = {10, 150, 312, 600, 800};
+    if (header.size() == 4) x.erase(x.begin() + 3);
+    for (std::size_t column = 0; column < header.size(); ++column) append(page, wordsAt(header[column], x[column], 10));
+    const char* rows[][2] = {{"09:30 - 12:30", "Marketing"}, {"10:30 - 12:00", "Statistics"}};
+    for (int row = 0; row < 2; ++row) {
+      int y = 50 + 40 * row;
+      append(page, wordsAt("03/02/2026", x[0], y));
+      append(page, wordsAt(std::string(rows[row][0]) + " " + rows[row][1], x[1], y));
+      append(page, wordsAt("Room 305", x.back(), y));
+    }
+    std::vector<ReadExam> exams = readExamLayout({page}, 2030);
+    ASSERT_EQ(exams.size(), 2u) << header[2];
+    for (int row = 0; row < 2; ++row) {
+      EXPECT_EQ(exams[row].subject, rows[row][1]) << header[2];
+      EXPECT_EQ(exams[row].start, std::string(rows[row][0]).substr(0, 5)) << header[2];
+      EXPECT_EQ(exams[row].room, "Room 305") << header[2];
+    }
+  }
+}
+
+TEST(ExamLayout, TheMarksASpeckLeftRoundASubjectGo) {
+  struct Case {
+    const char* line;
+    const char* subject;
+  };
+  const Case cases[] = {
+      {"12/03/2027 09:00 - 10:00 \"Data Structures, Room 305", "Data Structures"},
+      {"12/03/2027 09:00 - 10:00 . Derecho, Aula 3", "Derecho"},
+      {"12/03/2027 09:00 - 10:00 \u2018Sociology:, Hall B", "Sociology"},
+      // A subject's own signs stay, and a subject all marks keeps its row.
+      {"12/03/2027 09:00 - 10:00 C++ (Intro), HS 1", "C++ (Intro)"},
+      {"12/03/2027 09:00 - 10:00 Analysis II, HS 1", "Analysis II"},
+      {"12/03/2027 09:00 - 10:00 ., Aula 3", "."},
+  };
+  for (const Case& item : cases) {
+    std::vector<ReadExam> exams = readExamLayout({wordsAt(item.line, 10, 10)}, 2030);
+    ASSERT_EQ(exams.size(), 1u) << item.line;
+    EXPECT_EQ(exams[0].subject, item.subject) << item.line;
+    EXPECT_EQ(exams[0].start, "09:00") << item.line;
+  }
+}
+
+TEST(ExamLayout, ADateWhoseMarkAPhotoLostUnderTheDateHeading) {
+  std::vector<Word> page = wordsAt("Exam session July 2026", 10, 10);
+  int x[] = {10, 150, 400, 700};
+  const char* header[] = {"Date", "Time", "Course", "Room"};
+  for (int column = 0; column < 4; ++column) append(page, wordsAt(header[column], x[column], 50));
+  const char* rows[][4] = {{"1007", "10.00 - 12.00", "Thermodynamics", "Room 2.14"},
+                           {"12007", "12.00 - 14.00", "Microeconomics", "Room 305"},
+                           {"2026", "09.00 - 10.30", "Sociology", "Room 101"}};
+  int y = 90;
+  for (const auto& row : rows) {
+    for (int column = 0; column < 4; ++column) append(page, wordsAt(row[column], x[column], y));
+    y += 40;
+  }
+  std::vector<ReadExam> exams = readExamLayout({page}, 2030);
+  ASSERT_EQ(exams.size(), 2u) << "\"2026\" makes no day";
+  EXPECT_EQ(exams[0].date, "2026-07-10");
+  EXPECT_EQ(exams[0].start, "10:00");
+  EXPECT_EQ(exams[0].subject, "Thermodynamics");
+  EXPECT_EQ(exams[1].date, "2026-07-12");
+  EXPECT_EQ(exams[1].end, "14:00");
+  EXPECT_EQ(exams[1].room, "Room 305");
+  // Without a heading over them, four digits are no date.
+  EXPECT_TRUE(readExamLayout({wordsAt("1007 10:00 - 12:00 Thermodynamics, Room 2.14", 10, 10)}, 2030).empty());
 }
 
 TEST(ExamLayout, TypeAndRoomUnderAnUnreadHeadingAreTakenFromTheSubject) {

@@ -391,6 +391,36 @@ TEST(WrittenDates, RangesAndNonDates) {
   EXPECT_EQ(line.substr(found[0].position, found[0].length), "12.02.2027");
 }
 
+TEST(WrittenDates, ADayAndMonthWhoseMarkAPhotoLost) {
+  struct Case {
+    const char* text;
+    std::optional<std::pair<int, int>> dayAndMonth;
+  };
+  const Case cases[] = {
+      {"1007", std::pair{10, 7}},
+      {"12007 12.00 - 14.00", std::pair{12, 7}},  // the mark read as a 0
+      {" 0302", std::pair{3, 2}},
+      {"2907", std::pair{29, 7}},
+      // Years, times and numbers that make no day, and what is no number.
+      {"2026", std::nullopt},
+      {"1230", std::nullopt},
+      {"0930", std::nullopt},
+      {"3102", std::nullopt},
+      {"12107", std::nullopt},
+      {"123", std::nullopt},
+      {"10.07", std::nullopt},
+      {"HS 1007", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& item : cases) {
+    std::optional<FoundDate> date = dateWithoutItsMark(item.text);
+    ASSERT_EQ(date.has_value(), item.dayAndMonth.has_value()) << item.text;
+    if (!date) continue;
+    EXPECT_EQ(std::pair(date->day, date->month), *item.dayAndMonth) << item.text;
+    EXPECT_EQ(date->year, std::nullopt) << item.text;
+  }
+}
+
 TEST(CourseCodes, CodesStandAsWords) {
   struct Case {
     const char* text;
@@ -432,10 +462,10 @@ TEST(CourseCodes, ACodeIsReadAgainInTheShapeOfItsCalendar) {
     std::optional<std::string> code;
   };
   const Case cases[] = {
-      {"B10102", "BIO102"},    {"810187", "BIO187"},       {"STAI41", "STA141"},     {"Eco17s", "ECO175"},
-      {"PROZ33", "PRO233"},    {"\u2018MIC426", "MIC426"}, {"$0C382", "SOC382"},     {"DRE 206 :", "DRE206"},
-      {"8/0360", "BIO360"},    {"CEL4SS", "CEL455"},       {"Fisica", std::nullopt}, {"Física", std::nullopt},
-      {"CS201", std::nullopt}, {"MATH01", std::nullopt},   {"221", std::nullopt},
+      {"B10102", "BIO102"},     {"810187", "BIO187"},       {"STAI41", "STA141"},     {"Eco17s", "ECO175"},
+      {"PROZ33", "PRO233"},     {"\u2018MIC426", "MIC426"}, {"$0C382", "SOC382"},     {"DRE 206 :", "DRE206"},
+      {"8/0360", "BIO360"},     {"CEL4SS", "CEL455"},       {"Quiiss", "QUI155"},     {"Fisica", std::nullopt},
+      {"Física", std::nullopt}, {"CS201", std::nullopt},    {"MATH01", std::nullopt}, {"221", std::nullopt},
   };
   for (const Case& item : cases) EXPECT_EQ(codeOfShape(item.read, {3, 3}), item.code) << item.read;
 }
@@ -482,6 +512,55 @@ TEST(ClassWords, WhatAPhotosSpecksReadAsNamesNoSubject) {
   for (const char* scrap : {"", "j", "—", "sy", "> eG Wu", "12:00", "B12", "é è"}) {
     EXPECT_FALSE(canBeSubject(scrap)) << scrap;
   }
+}
+
+TEST(ClassWords, WhatAPhotoLeftAfterARoomGoes) {
+  struct Case {
+    const char* read;
+    const char* room;
+  };
+  const Case cases[] = {
+      {"Amphi A \u00e0", "Amphi A"},
+      {"Salle C4 \u00ff", "Salle C4"},
+      {"Aula 3 \u2014", "Aula 3"},
+      {"HS 12 :", "HS 12"},
+      {"Amphi A \u00c0 |", "Amphi A"},
+      // A room's own letters beyond ASCII stay, and a room read as one alone.
+      {"H\u00f6rsaal 3", "H\u00f6rsaal 3"},
+      {"Geb\u00e4ude A", "Geb\u00e4ude A"},
+      {"\u00c9", "\u00c9"},
+      {"Aula Magna", "Aula Magna"},
+      {"Sala 3.1", "Sala 3.1"},
+  };
+  for (const Case& item : cases) EXPECT_EQ(mendedRoom(item.read), item.room) << item.read;
+}
+
+TEST(ClassWords, ARoomAPhotoMisreadIsTheOneThePageWrites) {
+  struct Case {
+    std::vector<std::string> read;
+    std::vector<std::string> written;
+  };
+  const Case cases[] = {
+      // A dot lost, where the page reads the room with it as often at least.
+      {{"Raum 2.14", "Raum 214", "Raum 0.12"}, {"Raum 2.14", "Raum 2.14", "Raum 0.12"}},
+      {{"Raum 0.12", "Raum 012", "Raum 3.05", "Raum 305"}, {"Raum 0.12", "Raum 0.12", "Raum 3.05", "Raum 3.05"}},
+      // A code's letter read as a digit.
+      {{"Sala B7", "Sala 87", "Sala 12"}, {"Sala B7", "Sala B7", "Sala 12"}},
+      {{"Hall B", "Hall 8", "Hall B"}, {"Hall B", "Hall B", "Hall B"}},
+      {{"Aula B2", "Aula 62", "Aula 82"}, {"Aula B2", "Aula B2", "Aula B2"}},
+      // Rooms of their own stay: another number, another word, or the page reading the
+      // room as it stands more often than the one it could be.
+      {{"Room 2.14", "Room 305", "Room 101"}, {"Room 2.14", "Room 305", "Room 101"}},
+      {{"Aula 12", "Aula 12", "Aula 1.2"}, {"Aula 12", "Aula 12", "Aula 1.2"}},
+      {{"Aula 1.2", "Aula 12", "Aula 1.2"}, {"Aula 1.2", "Aula 12", "Aula 1.2"}},
+      {{"Aula 1.5", "Aula 15", "Sala 3.1", "Sala 31"}, {"Aula 1.5", "Aula 15", "Sala 3.1", "Sala 31"}},
+      {{"Sala 87", "Sala 87", "Sala B7"}, {"Sala 87", "Sala 87", "Sala B7"}},
+      {{"Aula 12", "Aula B2", "Aula 21"}, {"Aula 12", "Aula B2", "Aula 21"}},
+      {{"Sala 214", "Raum 2.14"}, {"Sala 214", "Raum 2.14"}},
+      {{"Amphi A", "Amphi 4", "HS 1", "HS 12"}, {"Amphi A", "Amphi 4", "HS 1", "HS 12"}},
+      {{"", "Raum 2.14", ""}, {"", "Raum 2.14", ""}},
+  };
+  for (const Case& item : cases) EXPECT_EQ(roomsAsThePageWritesThem(item.read), item.written) << item.read[1];
 }
 
 // Letters as the engine places them: each 12 px wide and 20 px high, `gaps` the

@@ -1122,24 +1122,6 @@ std::vector<std::string> typeAndRoomApart(const std::string& part) {
   return {part};
 }
 
-// A part without the punctuation and ruling bars a photo left around it: "Seminar:",
-// "Algorithmen /", "‘Sociology".
-std::string withoutScraps(const std::string& part) {
-  auto scrap = [](unsigned char c) {
-    return !std::isalnum(c) && c < 0x80 && c != '(' && c != ')' && c != '+' && c != '#';
-  };
-  std::size_t first = 0, last = part.size();
-  // The curly quotes and guillemets a speck reads as, before or after the letters.
-  for (std::string_view quote : {"\u2018", "\u2019", "\u201c", "\u201d", "\u00ab", "\u00bb"}) {
-    if (part.compare(first, quote.size(), quote) == 0) first += quote.size();
-    if (last >= first + quote.size() && part.compare(last - quote.size(), quote.size(), quote) == 0)
-      last -= quote.size();
-  }
-  while (first < last && scrap(static_cast<unsigned char>(part[first]))) ++first;
-  while (last > first && scrap(static_cast<unsigned char>(part[last - 1]))) --last;
-  return part.substr(first, last - first);
-}
-
 }  // namespace
 
 ClassText splitClassText(const std::vector<std::string>& runs) {
@@ -1171,6 +1153,9 @@ ClassText splitClassText(const std::vector<std::string>& runs) {
     }
     std::string part = withoutScraps(withoutTeacher(run));
     if (part.empty()) continue;
+    // A kind a photo misread is no more of the subject than one read right, though too
+    // garbled to give the type.
+    if (canBeSubject(fields.subject) && !isClassType(part) && isBlurredClassType(part)) continue;
     // What a photo left before a room on a line under the subject's is no part of it:
     // "ARG Sala 4".
     if (beforeRoom[at] && !fields.subject.empty() && !isClassType(part)) continue;
@@ -1217,6 +1202,14 @@ void mendRoomWords(std::vector<ReadClass>& classes) {
   }
 }
 
+// A room a photo misread in one cell, "Raum 214", is the one the page writes in others.
+void mendRoomCodes(std::vector<ReadClass>& classes) {
+  std::vector<std::string> rooms;
+  for (const ReadClass& item : classes) rooms.push_back(item.room);
+  rooms = roomsAsThePageWritesThem(rooms);
+  for (std::size_t at = 0; at < rooms.size(); ++at) classes[at].room = rooms[at];
+}
+
 }  // namespace
 
 TimetableReading readTimetableLayout(const std::vector<Word>& words, const std::vector<TableCell>& cells) {
@@ -1229,6 +1222,7 @@ TimetableReading readTimetableLayout(const std::vector<Word>& words, const std::
   if (header && reading.classes.empty()) reading.classes = readGrid(words, cells, lines, header->line, header->columns);
   if (!header && reading.classes.empty()) reading.classes = readList(lines);
   mendRoomWords(reading.classes);
+  mendRoomCodes(reading.classes);
   std::sort(reading.classes.begin(), reading.classes.end(), [](const ReadClass& a, const ReadClass& b) {
     return std::tie(a.day, a.start, a.subject) < std::tie(b.day, b.start, b.subject);
   });

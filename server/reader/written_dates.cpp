@@ -2,6 +2,7 @@
 
 #include "server/reader/text_folding.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <chrono>
@@ -394,6 +395,20 @@ std::optional<int> monthFromWord(std::string_view word) {
 }
 
 std::vector<FoundDate> findDates(std::string_view text) { return DateScanner(text).scan(); }
+
+std::optional<FoundDate> dateWithoutItsMark(std::string_view text) {
+  std::size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return std::nullopt;
+  std::size_t end = std::min(text.size(), text.find(' ', begin));
+  std::string_view word = text.substr(begin, end - begin);
+  bool digits =
+      std::all_of(word.begin(), word.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  if (!digits || (word.size() != 4 && !(word.size() == 5 && word[2] == '0'))) return std::nullopt;
+  int day = (word[0] - '0') * 10 + (word[1] - '0');
+  int month = (word[word.size() - 2] - '0') * 10 + (word.back() - '0');
+  if (!validDay(day, month, std::nullopt)) return std::nullopt;
+  return FoundDate{.day = day, .month = month, .position = begin, .length = word.size()};
+}
 
 std::string formatDay(int year, int month, int day) {
   char text[24];

@@ -29,6 +29,11 @@ struct FoundDate {
 // are of this century.
 std::vector<FoundDate> findDates(std::string_view text);
 
+// A day and month whose mark a photo lost, the first word of `text`: "1007" for "10.07",
+// "12007" for "12.07" with the mark read as a 0. Only where a column of dates holds it,
+// as four digits are as often a year or a time; none where they make no day, "2026".
+std::optional<FoundDate> dateWithoutItsMark(std::string_view text);
+
 // "yyyy-MM-dd".
 std::string formatDay(int year, int month, int day);
 
