@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <span>
 #include <sstream>
 
 namespace quorvel::server::reader {
@@ -749,6 +749,17 @@ TEST(TimetableLayout, NothingReadableGivesNoClasses) {
   EXPECT_TRUE(readTimetableLayout(wordsAt("Weekly timetable of the second term", 10, 10), {}).classes.empty());
 }
 
+// A cell's parts as read, and the fields they give.
+struct ClassTextCase {
+  std::vector<std::string> parts;
+  ClassText fields;
+};
+
+void expectClassTexts(std::span<const ClassTextCase> cases) {
+  for (const ClassTextCase& item : cases)
+    EXPECT_EQ(splitClassText(item.parts), item.fields) << ::testing::PrintToString(item.parts);
+}
+
 TEST(ClassText, PartsBecomeSubjectRoomAndType) {
   EXPECT_EQ(splitClassText({"Linear", "Algebra", "Room 4", "Seminar"}),
             (ClassText{"Linear Algebra", "Room 4", "Seminar"}));
@@ -769,11 +780,7 @@ TEST(ClassText, PartsBecomeSubjectRoomAndType) {
 }
 
 TEST(ClassText, APhotosTeachersAndRoomsAreMended) {
-  struct Case {
-    std::vector<std::string> parts;
-    ClassText fields;
-  };
-  const Case cases[] = {
+  const ClassTextCase cases[] = {
       // A title blurred, its full stop parting it from the name, or the teacher run
       // into the subject's line.
       {{"Sociology", "Prot Siva", "Room 305"}, {"Sociology", "Room 305", ""}},
@@ -803,15 +810,11 @@ TEST(ClassText, APhotosTeachersAndRoomsAreMended) {
       {{"Geometria", "Aula Magna"}, {"Geometria", "Aula Magna", ""}},
       {{"Thermodynamics", "Hall B"}, {"Thermodynamics", "Hall B", ""}},
   };
-  for (const Case& item : cases) EXPECT_EQ(splitClassText(item.parts), item.fields) << item.parts.front();
+  expectClassTexts(cases);
 }
 
 TEST(ClassText, ALineRunTogetherIsCutWhereItsRoomBegins) {
-  struct Case {
-    std::vector<std::string> parts;
-    ClassText fields;
-  };
-  const Case cases[] = {
+  const ClassTextCase cases[] = {
       // A photo runs a cell's lines into one: the room begins at its word, read as it
       // is or a letter or two off, and what a photo garbled after it is neither.
       {{"Marketing Sola 204", "Pritica"}, {"Marketing", "Sala 204", ""}},
@@ -843,15 +846,11 @@ TEST(ClassText, ALineRunTogetherIsCutWhereItsRoomBegins) {
       {{"Analysis I", "HS 1"}, {"Analysis I", "HS 1", ""}},
       {{"Sola", "Lecture"}, {"Sola", "", "Lecture"}},
   };
-  for (const Case& item : cases) EXPECT_EQ(splitClassText(item.parts), item.fields) << item.parts.front();
+  expectClassTexts(cases);
 }
 
 TEST(ClassText, AKindOfClassAPhotoMisreadIsNoPartOfTheSubject) {
-  struct Case {
-    std::vector<std::string> parts;
-    ClassText fields;
-  };
-  const Case cases[] = {
+  const ClassTextCase cases[] = {
       // A kind a letter or two off, too garbled to be the type.
       {{"Informatik", "Tutorkum", "Labor 4"}, {"Informatik", "Labor 4", ""}},
       {{"Direito", "Seminátio", "Sala 3.1"}, {"Direito", "Sala 3.1", ""}},
@@ -871,7 +870,7 @@ TEST(ClassText, AKindOfClassAPhotoMisreadIsNoPartOfTheSubject) {
       {{"Histoire", "Cours", "Salle C4"}, {"Histoire", "Salle C4", "Cours"}},
       {{"Economia", "Teorica", "Sala 12"}, {"Economia", "Sala 12", "Teorica"}},
   };
-  for (const Case& item : cases) EXPECT_EQ(splitClassText(item.parts), item.fields) << item.parts[1];
+  expectClassTexts(cases);
 }
 
 TEST(ExamLayout, HeaderColumnsAndRowsWithoutHeader) {
