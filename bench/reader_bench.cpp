@@ -2,7 +2,10 @@
 // lists in several languages, plain and coloured) and exam tables, clean and made to
 // look photographed. The reader set (bench/reader_set, made by the `reader_set`
 // target): pages as schools, apps and societies print them, in seven languages, and
-// phone photos of them, in a tuning part and a part kept aside for measuring.
+// phone photos of them, in a tuning part and a part kept aside for measuring. Each of
+// its pictures is read as the app uploads it (a timetable at most 1600 pixels wide as
+// its scan sends it, an exam page or a poster as the app makes its page), which is the
+// only picture the readers are ever given.
 // Counters: the share of fields read right (subject, weekday, start, end and room of
 // each class; date, times, code, subject and room of each exam; title, date, times and
 // place of a poster), on timetables the classes found (day, start and subject right)
@@ -21,14 +24,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "platform/foundation/json.h"
+#include "platform/image/image.h"
+#include "screens/14-photo-input/scan_controller.h"
+#include "screens/15-exams/exam_page.h"
 #include "server/reader/scan_reader.h"
 #include "server/reader/testing/fixture_pictures.h"
 
@@ -107,6 +115,15 @@ std::string& readerSetFolder() {
 std::string pictureOf(const SetPage& page, Wear wear) {
   std::string path = readerSetFolder() + "/" + page.picture;
   return wear == Wear::Clean ? path : path.substr(0, path.size() - 4) + ".photo.jpg";
+}
+
+// The picture the app would upload for this page's file: none where the app refuses it.
+std::optional<std::string> uploadedPicture(const SetPage& page, const std::string& file) {
+  const ImageRef picture = Image::decode(fileBytes(file));
+  if (page.reader == "timetable") return scheduleScanJpeg(picture);
+  std::optional<ExamPage> made = ExamPage::make(picture);
+  if (!made) return std::nullopt;
+  return std::move(made->jpeg);
 }
 
 std::optional<std::string> optionalText(const nlohmann::json& value) {
@@ -237,10 +254,18 @@ void readSetPages(benchmark::State& state, const std::string& name, const std::v
   PageScore score;
   Timing reader, bare;
   std::string failures;
+  // The bare command reads the uploaded picture from a file of its own.
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("reader-bench-" + std::to_string(getpid()) + ".jpg")).string();
   for (auto _ : state) {
     for (const SetPage& page : pages) {
-      std::string path = pictureOf(page, wear);
-      std::string bytes = fileBytes(path);
+      std::optional<std::string> uploaded = uploadedPicture(page, pictureOf(page, wear));
+      if (!uploaded) {
+        std::fprintf(stderr, "the app would not upload %s\n", pictureOf(page, wear).c_str());
+        std::exit(1);
+      }
+      const std::string& bytes = *uploaded;
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
       double cpuBefore = processCpuSeconds();
       auto start = std::chrono::steady_clock::now();
       PageScore pageScore = scoreSetPage(page, bytes);
@@ -254,6 +279,7 @@ void readSetPages(benchmark::State& state, const std::string& name, const std::v
       }
     }
   }
+  std::filesystem::remove(path);
   state.counters["fields_right"] = score.fields.share();
   state.counters["fields"] = score.fields.total;
   if (score.classes > 0) {

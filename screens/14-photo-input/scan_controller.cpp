@@ -34,14 +34,6 @@ const Animation& stepSpring() {
   return spring;
 }
 
-// Kept out of the coroutine: g++ 12 destroys the temporaries of a co_await expression twice.
-std::optional<std::string> sentJpeg(const ImageRef& photo) {
-  if (!photo) return std::nullopt;
-  const ImageRef scaled = photo->downscaledToWidth(sentWidth);
-  if (!scaled) return std::nullopt;
-  return scaled->jpegData(sentQuality);
-}
-
 // The error's own description, for the log.
 std::string describe(const std::exception_ptr& error) {
   try {
@@ -60,6 +52,14 @@ std::optional<ScanPhase> scanPhaseFromRawValue(int rawValue) {
   return static_cast<ScanPhase>(rawValue);
 }
 
+// Kept out of the coroutine: g++ 12 destroys the temporaries of a co_await expression twice.
+std::optional<std::string> scheduleScanJpeg(const ImageRef& photo) {
+  if (!photo) return std::nullopt;
+  const ImageRef scaled = photo->downscaledToWidth(sentWidth);
+  if (!scaled) return std::nullopt;
+  return scaled->jpegData(sentQuality);
+}
+
 double buildingSeconds(std::size_t classCount) {
   return std::min(900.0 + 90.0 * static_cast<double>(classCount), 2400.0) / 1000;
 }
@@ -67,7 +67,7 @@ double buildingSeconds(std::size_t classCount) {
 Awaitable<ScanResponse> SupabaseScheduleScanner::scan(ImageRef photo, std::function<void(ScanPhase)> progress) {
   progress(ScanPhase::uploading);
   // Scaling and encoding a photo takes the main queue tens of milliseconds.
-  std::function<std::optional<std::string>()> encoding = [photo] { return sentJpeg(photo); };
+  std::function<std::optional<std::string>()> encoding = [photo] { return scheduleScanJpeg(photo); };
   std::optional<std::string> jpeg = co_await WorkerPool::shared().run(std::move(encoding));
   if (!jpeg) throw ScanFailure(ScanFailureCase::unreadable);
   // The notice comes from the network layer; the step is reported on a turn of the main queue of its own.

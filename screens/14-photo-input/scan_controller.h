@@ -37,6 +37,10 @@ enum class ScanPhase { uploading = 0, reading = 1, checking = 2, building = 3 };
 // The phase of a raw value; none for 4 or more (and for negatives).
 std::optional<ScanPhase> scanPhaseFromRawValue(int rawValue);
 
+// The picture a timetable scan uploads: the photo at most 1600 pixels wide, as JPEG of
+// quality 0.85; none for no photo. It encodes: never on the main queue.
+std::optional<std::string> scheduleScanJpeg(const ImageRef& photo);
+
 // The one way a timetable photo is sent for reading. `progress` is called on the main
 // queue with each step the sending reaches.
 class ScheduleScanning {
