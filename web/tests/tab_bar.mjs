@@ -25,4 +25,5 @@ function shownTabInPage() {
 }
 
 export const shownTab = (page) => page.evaluate(shownTabInPage);
-export const waitForTab = (page, value) => page.waitForFunction(`(${shownTabInPage})() === ${JSON.stringify(value)}`);
+export const waitForTab = (page, value, options = {}) =>
+  page.waitForFunction(`(${shownTabInPage})() === ${JSON.stringify(value)}`, undefined, options);
