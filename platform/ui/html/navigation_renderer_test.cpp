@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -77,6 +78,8 @@ struct BarCase {
   // The item shown as selected: the tab's value, or "More".
   std::string highlighted;
 };
+
+void PrintTo(const BarCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class TabBarCases : public ::testing::TestWithParam<BarCase> {};
 
