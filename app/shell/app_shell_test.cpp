@@ -82,6 +82,8 @@ TEST_F(AppShellTest, ScanBadgesShowTheReadyMarkOrReadingDotsThatAdvanceTogether)
 
 TEST_F(AppShellTest, TheNotificationsTabCarriesTheUnreadCount) {
   ViewTester shell = shellTester(compactWindow());
+  // Past the compact bar's four tabs, the tab and its badge are a row of the "More" list.
+  openMoreList(shell);
   model->feed.setItems({Notif{.id = "a", .read = true}});
   shell.settle();
   EXPECT_EQ(tabBadge(shell, "notifications"), std::nullopt);

@@ -13,6 +13,7 @@ import { after, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
 import { eventually, waitForText } from './page_waits.mjs';
+import { openTab } from './tab_bar.mjs';
 
 const run = promisify(execFile);
 // Phone-sized windows: the sheets bring their own close buttons.
@@ -247,7 +248,7 @@ describe('friends on two devices', () => {
   });
 
   test('the blocked users sheet blocks and unblocks an address and unblocks the friend', async () => {
-    await anaPage.click('nav [role="tab"][data-value="profile"]');
+    await openTab(anaPage, 'profile');
     await anaPage.getByText('Blocked users', { exact: true }).click();
     await shows(anaPage, 'Block an email address');
     const unblock = anaPage.getByRole('button', { name: 'Unblock', exact: true });

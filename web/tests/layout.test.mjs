@@ -11,6 +11,7 @@ import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
 import { findLayoutFaults } from './layout_faults.mjs';
 import { settled, within } from './page_waits.mjs';
+import { moreItem, waitForTab } from './tab_bar.mjs';
 
 // A Monday.
 const now = '2025-03-10T11:00:00Z';
@@ -70,18 +71,39 @@ async function faultsOfEveryScreen(device, size, schemes, label) {
         (wanted) => document.querySelector('#q-root')?.getAttribute('data-scheme') === wanted, scheme, { timeout: 0 }));
       // The platform's tab container marks its tabs; the own sidebar's rows are buttons named for their tab.
       const ownRows = (await step(`${scheme}: the tab container`, page.locator('nav [role="tab"]').count())) === 0;
-      const tabs = await step(`${scheme}: the tabs`, ownRows
+      const onBar = await step(`${scheme}: the tabs`, ownRows
         ? page.$$eval('button[aria-selected]', (rows, titles) => rows.map((row) => titles[row.getAttribute('aria-label')]).filter(Boolean), tabTitles)
-        : page.$$eval('nav [role="tab"]', (items) => items.map((item) => item.getAttribute('data-value'))));
+        : page.$$eval('nav [role="tab"][data-value]', (items) => items.map((item) => item.getAttribute('data-value'))));
+      // A phone's bar holds four tabs and More, whose list holds the others: a screen of its own.
+      const more = moreItem(page);
+      const moreList = page.locator('.more-list');
+      const openedMoreList = async () => (await clickedIfReachable(more)) &&
+        (await step(`${scheme}: the More list`, moreList.waitFor({ timeout: 0 }).then(() => true)));
+      let listed = [];
+      if (!ownRows && (await step(`${scheme}: the More item`, more.count())) > 0) {
+        if (await openedMoreList()) {
+          await settled(page);
+          const where = `${label} ${scheme} more`;
+          if (shots) await page.screenshot({ path: join(shots, `${where.replaceAll(' ', '-')}.png`) });
+          findings.push(...(await step(`${scheme} more: the layout check`, findLayoutFaults(page))).map((fault) => `${where}: ${fault}`));
+          listed = await step(`${scheme}: the listed tabs`, moreList.locator('[data-value]').evaluateAll((rows) => rows.map((row) => row.getAttribute('data-value'))));
+        } else findings.push(`${label} ${scheme}: the More item cannot be clicked`);
+      }
+      const tabs = [...onBar, ...listed];
       assert.ok(tabs.length >= 5, `the shell shows ${tabs.length} tabs`);
       for (const tab of tabs) {
         const row = ownRows ? `button[aria-selected][aria-label="${Object.keys(tabTitles).find((title) => tabTitles[title] === tab)}"]` : `nav [role="tab"][data-value="${tab}"]`;
-        const opened = await clickedIfReachable(page.locator(row).first());
+        const inList = listed.includes(tab);
+        const opened = inList
+          ? (await openedMoreList()) && (await clickedIfReachable(moreList.locator(`[data-value="${tab}"]`)))
+          : await clickedIfReachable(page.locator(row).first());
         if (!opened) {
           findings.push(`${label} ${scheme}: the tab ${tab} cannot be clicked`);
           continue;
         }
-        await step(`${scheme} ${tab}: the tab selected`, page.waitForSelector(`${row}[aria-selected="true"]`, { timeout: 0 }));
+        await step(`${scheme} ${tab}: the tab selected`, inList
+          ? waitForTab(page, tab, { timeout: 0 })
+          : page.waitForSelector(`${row}[aria-selected="true"]`, { timeout: 0 }));
         await settled(page);
         const where = `${label} ${scheme} ${tab}`;
         if (shots) await page.screenshot({ path: join(shots, `${where.replaceAll(' ', '-')}.png`) });

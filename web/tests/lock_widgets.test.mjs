@@ -10,6 +10,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openBoard, openDevice, startBackend, startDevice } from './app_harness.mjs';
 import { eventually } from './page_waits.mjs';
+import { shownTab } from './tab_bar.mjs';
 
 const timeout = 60_000;
 const phone = { width: 390, height: 844 };
@@ -41,7 +42,6 @@ const overflowing = (page) => page.evaluate(() => [...document.querySelectorAll(
 async function keepScreenshot(page, name) {
   if (process.env.QUORVEL_SCREENSHOTS) await page.screenshot({ path: `${process.env.QUORVEL_SCREENSHOTS}/${name}.png`, fullPage: true });
 }
-const selectedTab = (page) => page.evaluate(() => document.querySelector('nav [role="tab"][aria-selected="true"] .tab-title')?.textContent);
 
 describe('the lock-screen and Exams widgets', () => {
   let backend;
@@ -143,17 +143,17 @@ describe('the lock-screen and Exams widgets', () => {
     running.push(app.browser);
     await app.page.waitForFunction(() => document.querySelector('nav [role="tab"]'), null, { timeout });
     await widget(board.page, 'Student card').click();
-    await eventually(() => selectedTab(app.page), (shown) => shown === 'Student card', 'the card', timeout);
+    await eventually(() => shownTab(app.page), (shown) => shown === 'card', 'the card', timeout);
     await app.page.locator('text=Add your student card >> visible=true').first().waitFor({ timeout });
     await widget(board.page, 'Shortcut').click();
-    await eventually(() => selectedTab(app.page), (shown) => shown === 'Schedule', 'the schedule', timeout);
+    await eventually(() => shownTab(app.page), (shown) => shown === 'schedule', 'the schedule', timeout);
     const subject = app.page.locator('[aria-label="Subject"] input, input[aria-label="Subject"]').first();
     await subject.waitFor({ timeout });
     // The class sheet is closed and gone before the next link presents a sheet of its own.
     await app.page.getByLabel('Close', { exact: true }).last().click();
     await subject.waitFor({ state: 'detached', timeout });
     await widget(board.page, 'Countdown').click();
-    await eventually(() => selectedTab(app.page), (shown) => shown === 'Calendar', 'the exam in the calendar', timeout);
+    await eventually(() => shownTab(app.page), (shown) => shown === 'calendar', 'the exam in the calendar', timeout);
     // The exam's own sheet, with what only it offers.
     await app.page.locator('text=Delete exam >> visible=true').first().waitFor({ timeout });
     await app.page.getByLabel('Close', { exact: true }).last().click();

@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+import { moreItem, shownTab, waitForTab } from './tab_bar.mjs';
 
 const desktop = { width: 1200, height: 800 };
 const now = '2025-03-10T11:00:00Z';
@@ -68,7 +69,10 @@ describe('the shell', () => {
     await page.setViewportSize({ width: 600, height: 900 });
     await page.waitForSelector('nav.tabbar');
     assert.equal(await page.locator('nav.sidebar').count(), 0);
-    assert.equal(await selectedTab(page), 'Profile');
+    // Profile is past the bar's four tabs: its screen shows under the bar's More.
+    assert.equal(await selectedTab(page), 'More');
+    assert.equal(await shownTab(page), 'profile');
+    await shows(page, 'Sign out');
     await page.setViewportSize(desktop);
     await page.waitForSelector('nav.sidebar');
   });
@@ -149,6 +153,78 @@ describe('the shell', () => {
     await go.locator('button', { hasText: 'Calendar' }).click();
     await page.waitForFunction(() => document.querySelector('nav [role="tab"][aria-selected="true"] .tab-title')?.textContent === 'Calendar');
     assert.equal(await menuBar.locator('.menu-pop:not([hidden])').count(), 0, 'choosing an item closes the menu');
+  });
+});
+
+describe("a phone's tab bar", () => {
+  let backend;
+  let device;
+  let opened;
+  before(async () => {
+    backend = await startBackend();
+    device = await startDevice(backend, { signedInAs: 'ada@example.com', now });
+  });
+  after(async () => {
+    await opened?.browser.stop();
+    await device?.dispose();
+    await backend?.stop();
+  });
+
+  const barItems = (page) => page.$$eval('nav.tabbar [role="tab"]', (items) => items.map((item) => ({
+    title: item.querySelector('.tab-title').textContent,
+    cut: item.querySelector('.tab-title').scrollWidth > item.querySelector('.tab-title').clientWidth,
+    selected: item.getAttribute('aria-selected') === 'true',
+  })));
+  const moreList = (page) => page.locator('.more-list');
+
+  test('holds four tabs and More, which lists the others; a row shows its tab under More with the way back', async () => {
+    opened = await openDevice(device, { width: 390, height: 844 });
+    const { page } = opened;
+    await shows(page, 'Tutorial');
+    assert.deepEqual(await barItems(page), ['Today', 'Schedule', 'Friends', 'Calendar', 'More'].map((title) => ({
+      title, cut: false, selected: title === 'Today' })));
+
+    await moreItem(page).click();
+    await moreList(page).getByRole('heading', { name: 'More' }).waitFor();
+    assert.deepEqual(await moreList(page).locator('.more-row .tab-title').allTextContents(),
+      ['Exams', 'Notifications', 'Student card', 'Profile']);
+    assert.equal(await moreItem(page).getAttribute('aria-selected'), 'true');
+    assert.equal(await shownTab(page), null, 'the list stands where a screen would');
+
+    await moreList(page).getByRole('button', { name: 'Profile' }).click();
+    await shows(page, 'Sign out');
+    assert.equal(await moreList(page).count(), 0);
+    assert.equal(await moreItem(page).getAttribute('aria-selected'), 'true');
+    assert.equal(await shownTab(page), 'profile');
+
+    await page.getByRole('button', { name: 'More', exact: true }).click();
+    await moreList(page).waitFor();
+    assert.ok(!(await page.evaluate(() => shownText())).includes('Sign out'));
+    await moreList(page).getByRole('button', { name: 'Exams' }).click();
+    await shows(page, 'No exams yet');
+    assert.equal(await shownTab(page), 'exams');
+
+    await page.setViewportSize({ width: 1440, height: 900 });
+    await page.waitForSelector('nav.sidebar');
+    assert.deepEqual(await page.$$eval('nav.sidebar [role="tab"]', (items) => items.map((item) => [item.querySelector('.tab-title').textContent, item.getAttribute('aria-selected')])),
+      [['Today', 'false'], ['Schedule', 'false'], ['Friends', 'false'], ['Calendar', 'false'], ['Exams', 'true'], ['Notifications', 'false'], ['Student card', 'false'], ['Profile', 'false']]);
+    assert.equal(await moreItem(page).count(), 0);
+    await shows(page, 'No exams yet');
+  });
+
+  test('a tab the app selects itself from the list shows under More', async () => {
+    const { page } = opened;
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForSelector('nav.tabbar');
+    assert.equal(await moreItem(page).getAttribute('aria-selected'), 'true');
+    await shows(page, 'No exams yet');
+    await page.click('nav [role="tab"][data-value="today"]');
+    await shows(page, 'Tutorial');
+    // The notification feed opened by the app, as a tap on a notification does.
+    await page.keyboard.press('Control+Shift+B');
+    await waitForTab(page, 'notifications');
+    assert.equal(await moreItem(page).getAttribute('aria-selected'), 'true');
+    assert.equal(await page.getByRole('button', { name: 'More', exact: true }).count(), 1, 'the way back to the list');
   });
 });
 

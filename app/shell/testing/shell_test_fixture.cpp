@@ -79,6 +79,10 @@ void ShellTest::clickTab(ViewTester& tester, const std::string& tabValue) {
   tester.select(ViewTester::identity(Theme::shared().sidebarTintColor().description()), tabValue);
 }
 
+void ShellTest::openMoreList(ViewTester& tester) {
+  tester.openMoreList(ViewTester::identity(Theme::shared().sidebarTintColor().description()));
+}
+
 bool ShellTest::showsTabBar(const ViewTester& tester) {
   return tester.page().app.find("<nav class=\"tabbar\"") != std::string::npos;
 }

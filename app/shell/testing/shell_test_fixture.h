@@ -35,8 +35,10 @@ protected:
   static std::vector<std::string> tabTitles(const ViewTester& tester);
   // The badge text of a tab; none when it has no badge.
   static std::optional<std::string> tabBadge(const ViewTester& tester, const std::string& tabValue);
-  // Selects a tab as a click on the page's tab bar does.
+  // Selects a tab as a click on the page's tab bar, or on a row of its "More" list, does.
   static void clickTab(ViewTester& tester, const std::string& tabValue);
+  // Presses the "More" item of the compact tab bar.
+  static void openMoreList(ViewTester& tester);
   static bool showsTabBar(const ViewTester& tester);
   static bool showsSidebar(const ViewTester& tester);
 

@@ -289,6 +289,9 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
       if (const auto* tabs = node.payloadAs<TabViewPayload>()) {
         for (const Tab& tab : tabs->tabs)
           if (tab.value == event.value) {
+            // Chosen on the bar or in the "More" list, the tab shows, also when it was selected already.
+            if (tabs->hasMoreItem(target.environment->isWide))
+              moreListSlot(store, target.path)->value.set(std::nullopt);
             tabs->selection.set(event.value);
             return {};
           }
@@ -352,6 +355,13 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
     case UiEventKind::dismiss: {
       if (const auto* camera = node.payloadAs<CameraPayload>()) {
         if (camera->onCancel) camera->onCancel();
+        return {};
+      }
+      // The bar's "More" item, and the way back from a tab it lists, show its list.
+      if (const auto* tabs = node.payloadAs<TabViewPayload>()) {
+        if (!tabs->hasMoreItem(target.environment->isWide))
+          return refused("the tab view \"" + event.target + "\" shows every tab on its bar");
+        moreListSlot(store, target.path)->value.set(tabs->selection.get());
         return {};
       }
       const auto* presentation = node.payloadAs<PresentationPayload>();

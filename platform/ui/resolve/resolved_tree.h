@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -70,9 +71,18 @@ struct ResolvedNode {
   bool enabled = true;
   // Navigation stacks: the page on top hides the bar.
   bool barHidden = false;
+  // Tab views: the list behind the bar's "More" item shows in place of a tab's screen.
+  bool showsMoreList = false;
 
   AttachedRole roleOf(std::size_t attachedIndex) const { return node->attached[attachedIndex].role; }
 };
+
+// What a tab view with a "More" item remembers of it: the selection over which its list was
+// opened, none when a tab's screen shows. A selection that moves on leaves the list.
+inline std::shared_ptr<TypedStateSlot<std::optional<std::string>>> moreListSlot(ViewStateStore& store,
+                                                                                const std::string& tabViewPath) {
+  return store.slot(tabViewPath, "more", std::optional<std::string>());
+}
 
 // Whether the sheet `presentation` shows refuses to be closed by hand: its options say so,
 // or a view of its content does (presentations above it do not count).

@@ -201,6 +201,7 @@ void clearForReuse(ResolvedNode& out) {
   out.barHidden = false;
   out.toolbarItems.clear();
   out.pushedPage = nullptr;
+  out.showsMoreList = false;
 }
 
 // The child slots of `out`, each emptied of the view the last render kept in it.
@@ -274,12 +275,19 @@ void Resolver::resolveNode(ResolvedNode& out, const View& view, const Scope& par
     case NodeKind::tabView: {
       const auto* tabs = node.payloadAs<TabViewPayload>();
       const std::string selected = tabs->selection.get();
+      if (tabs->hasMoreItem(scope.environment->isWide)) {
+        const auto more = moreListSlot(store, path);
+        const std::optional<std::string> over = more->value.get();
+        out.showsMoreList = over == selected;
+        // A selection the app moved while the list showed shows its tab, now and when it comes back.
+        if (over && !out.showsMoreList) more->value.set(std::nullopt);
+      }
       // Drawn over the last render's screen like any child, so a render that leaves the
       // selected tab as it was keeps what its equatable views kept.
       const Tab* shown = nullptr;
       // The other tabs' screens are not built, but they keep their state for their return.
       for (const Tab& tab : tabs->tabs) {
-        if (tab.value == selected) shown = &tab;
+        if (tab.value == selected && !out.showsMoreList) shown = &tab;
         else store.keepUnder(path + "/tab:" + tab.value);
       }
       // The selected tab's screen, then the sidebar's bottom bar where a sidebar shows.

@@ -216,6 +216,8 @@ void ViewTester::select(const Query& query, const std::string& value) {
   send(made);
 }
 
+void ViewTester::openMoreList(const Query& tabView) { send(event(UiEventKind::dismiss, find(tabView).path)); }
+
 void ViewTester::hover(const Query& query, PointerMoves moves) {
   // The pointer over a view is over what it holds too: a button's label may be what follows it.
   const ResolvedNode* follower = nullptr;

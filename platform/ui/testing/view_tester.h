@@ -58,6 +58,9 @@ public:
   // Flips the switch, or the switch around the view (a toggle around its title).
   void toggle(const Query& query, SwitchTo state);
   void select(const Query& query, const std::string& value);
+  // Presses the "More" item of the tab view's compact bar, or the way back to its list from
+  // a tab the list holds: the list shows.
+  void openMoreList(const Query& tabView);
   // The pointer enters or leaves the view, or the first view inside it that follows the pointer.
   void hover(const Query& query, PointerMoves moves);
   void drag(const Query& query, Point translation, GesturePhase phase);

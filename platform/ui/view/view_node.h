@@ -305,6 +305,12 @@ struct TabViewPayload final : Payload {
   TabViewPayload(Binding<std::string> selection, std::vector<Tab> tabs, View sidebarBottomBar = View())
       : selection(std::move(selection)), tabs(std::move(tabs)), sidebarBottomBar(std::move(sidebarBottomBar)) {}
   bool hasSidebarBottomBar() const { return sidebarBottomBar.kind() != NodeKind::empty; }
+  // A compact tab bar holds this many items; with more tabs it shows one item fewer and a
+  // "More" item that lists the rest.
+  static constexpr std::size_t barItems = 5;
+  bool hasMoreItem(bool wide) const { return !wide && tabs.size() > barItems; }
+  // The tabs the bar itself shows, in order, before the "More" item or without one.
+  std::size_t tabsOnBar(bool wide) const { return hasMoreItem(wide) ? barItems - 1 : tabs.size(); }
 };
 struct PresentationPayload final : Payload {
   Binding<bool> isPresented;
