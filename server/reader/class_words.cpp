@@ -2,6 +2,7 @@
 
 #include "server/reader/text_folding.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <sstream>
@@ -76,6 +77,11 @@ std::vector<std::string> wordsOf(const std::string& text) {
   return words;
 }
 
+// The characters of UTF-8 text: "Satã" has four.
+std::size_t charactersIn(std::string_view text) {
+  return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
 bool hasDigit(const std::string& text) { return text.find_first_of("0123456789") != std::string::npos; }
 
 // Punctuation and the bars of rulings, never a room's last letter.
@@ -116,7 +122,7 @@ std::optional<std::string> roomWordBefore(const std::string& word, const std::st
   if (isRoomWord(word)) return word;
   if (std::optional<std::string> near = nearRoomWord(word)) return near;
   std::string folded = foldWord(word);
-  if (folded.size() < 4 || folded.size() != word.size()) return std::nullopt;
+  if (folded.size() < 4 || folded.size() != charactersIn(word)) return std::nullopt;
   for (std::string_view roomWord : roomWords) {
     if (roomWord.size() != folded.size() || roomWord[0] != folded[0] || lettersApart(folded, roomWord) > 2) continue;
     std::string near(roomWord);
@@ -222,7 +228,8 @@ bool isRoomWord(std::string_view word) {
 
 std::optional<std::string> nearRoomWord(std::string_view word) {
   std::string folded = foldWord(word);
-  if (folded.size() < 3 || folded.size() != word.size()) return std::nullopt;
+  // A letter's accent is a photo's speck as often as not, "Satã"; punctuation is no letter.
+  if (folded.size() < 3 || folded.size() != charactersIn(word)) return std::nullopt;
   for (std::string_view roomWord : roomWords) {
     if (roomWord.size() != folded.size()) continue;
     // Three letters are too few to mend but for the middle one: "Lob" is "Lab".

@@ -30,10 +30,10 @@ bool isRoomWord(std::string_view word);
 // with `word`'s first letter's case; none for words under four letters.
 std::optional<std::string> nearRoomWord(std::string_view word);
 
-// The letters of a room that a photo turns, mended: "Sata 3.1" is "Sala 3.1", "Lob 4"
-// and "Lab4" are "Lab 4", "Al2" is "A12", "Aula BS" is "Aula B5", and what a ruling
-// left after it goes ("HS 12 :" is "HS 12"), as does a character alone beyond ASCII a speck
-// reads as ("Amphi A à" is "Amphi A").
+// The letters of a room that a photo turns, mended: "Sata 3.1" and "Satã 101" are
+// "Sala 3.1" and "Sala 101", "Lob 4" and "Lab4" are "Lab 4", "Al2" is "A12", "Aula BS"
+// is "Aula B5", and what a ruling left after it goes ("HS 12 :" is "HS 12"), as does a
+// character alone beyond ASCII a speck reads as ("Amphi A à" is "Amphi A").
 std::string mendedRoom(const std::string& room);
 
 // The rooms of one page as the page writes them: a room a photo read with its number's

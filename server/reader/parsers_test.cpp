@@ -535,6 +535,24 @@ TEST(ClassWords, WhatAPhotoLeftAfterARoomGoes) {
   for (const Case& item : cases) EXPECT_EQ(mendedRoom(item.read), item.room) << item.read;
 }
 
+TEST(ClassWords, ARoomWordAPhotoReadWithAnAccentIsMended) {
+  struct Case {
+    const char* read;
+    const char* room;
+  };
+  const Case cases[] = {
+      {"Sat\u00e3 101", "Sala 101"},
+      {"Sat\u00e3 3.1", "Sala 3.1"},
+      {"Avi\u00e0 1.2", "Aula 1.2"},
+      // A room word's own accent stays, as does a subject's word before a number.
+      {"H\u00f6rsaal 3", "H\u00f6rsaal 3"},
+      {"Qu\u00edmica 2", "Qu\u00edmica 2"},
+      {"F\u00edsica 101", "F\u00edsica 101"},
+      {"Sat\u00e3", "Sat\u00e3"},
+  };
+  for (const Case& item : cases) EXPECT_EQ(mendedRoom(item.read), item.room) << item.read;
+}
+
 TEST(ClassWords, ARoomAPhotoMisreadIsTheOneThePageWrites) {
   struct Case {
     std::vector<std::string> read;
