@@ -1,5 +1,6 @@
 #include "server/reader/class_words.h"
 
+#include "server/reader/spelling_dictionaries.h"
 #include "server/reader/text_folding.h"
 
 #include <algorithm>
@@ -131,6 +132,19 @@ std::optional<std::string> roomWordBefore(const std::string& word, const std::st
     return near;
   }
   return std::nullopt;
+}
+
+// A word a dictionary may spell: four letters or more, and not all capitals, as a
+// code is ("INF", "QUIE").
+bool isSpellableWord(const std::string& word) {
+  std::size_t letters = 0;
+  bool lowerCase = false;
+  for (unsigned char c : word) {
+    if (c < 0x80 && !std::isalpha(c)) return false;
+    letters += (c & 0xC0) != 0x80;
+    lowerCase = lowerCase || std::islower(c) || c >= 0x80;
+  }
+  return letters >= 4 && lowerCase;
 }
 
 // A mark a speck, a ruling or a card's bar reads as beside a subject: one letter
@@ -416,6 +430,19 @@ std::string withoutTeacher(const std::string& text) {
   std::string rest;
   for (std::size_t at = 0; at + 2 < words.size(); ++at) rest += (rest.empty() ? "" : " ") + words[at];
   return rest;
+}
+
+std::string spelledSubject(const std::string& subject, std::string_view languages) {
+  std::vector<std::string> words = wordsOf(subject);
+  bool mended = false;
+  for (std::string& word : words) {
+    if (!isSpellableWord(word)) continue;
+    if (std::optional<std::string> spelt = lookAlikeSpelling(word, languages)) word = *spelt, mended = true;
+  }
+  if (!mended) return subject;
+  std::string spelt;
+  for (const std::string& word : words) spelt += (spelt.empty() ? "" : " ") + word;
+  return spelt;
 }
 
 bool canBeSubject(std::string_view text) {

@@ -84,6 +84,12 @@ bool looksLikeTeacher(std::string_view text);
 // Prot Puig" is "Biologia", as "Or Weber" and "Prot Puig" are titles a photo turned.
 std::string withoutTeacher(const std::string& text);
 
+// The subject with each word a photo misread by a letter spelt as one of `languages`,
+// a Tesseract list ("deu+eng"), spells it: "Anatysis" is "Analysis", "Estodística"
+// "Estadística". Codes and short words stay as read, "INF", "TD", "Cul", as does a word
+// two words are as near: "Dota" may be "Data" or "Dote".
+std::string spelledSubject(const std::string& subject, std::string_view languages);
+
 // Text that can name a subject: it holds a run of at least three letters. What a photo's
 // shadow or speck reads as, "j", "—", "sy", never does.
 bool canBeSubject(std::string_view text);

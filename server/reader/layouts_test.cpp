@@ -873,6 +873,27 @@ TEST(ClassText, AKindOfClassAPhotoMisreadIsNoPartOfTheSubject) {
   expectClassTexts(cases);
 }
 
+TEST(TimetableLayout, ASubjectAPhotoMisreadByALetterIsSpeltAsThePagesLanguageSpellsIt) {
+  std::vector<Word> words;
+  append(words, wordsAt("Montag 09:00-10:30 Anatysis, Raum 2.14, Vorlesung", 10, 10));
+  append(words, wordsAt("Dienstag 11:00-12:30 Betriebswirtschoft, HS 1", 10, 50));
+  append(words, wordsAt("Mittwoch 08:00-10:00 Informatik, Labor 4", 10, 90));
+  TimetableReading reading = readTimetableLayout(words, {});
+  std::vector<std::string> subjects;
+  for (const ReadClass& item : reading.classes) subjects.push_back(item.subject);
+  EXPECT_EQ(subjects, (std::vector<std::string>{"Analysis", "Betriebswirtschaft", "Informatik"}));
+}
+
+TEST(ExamLayout, ASubjectAPhotoMisreadByALetterIsSpeltAsThePagesLanguageSpellsIt) {
+  std::vector<Word> page = wordsAt("Calendario de ex\u00e1menes, enero 2027", 10, 10);
+  append(page, wordsAt("12/01/2027 09:00 - 11:00 Estod\u00edstica, Aula 3", 10, 50));
+  append(page, wordsAt("14/01/2027 09:00 - 11:00 \u00c1lgebro, Aula 12", 10, 90));
+  append(page, wordsAt("15/01/2027 09:00 - 11:00 Derecho, Aula 12", 10, 130));
+  std::vector<std::string> subjects;
+  for (const ReadExam& exam : readExamLayout({page}, 2030)) subjects.push_back(exam.subject);
+  EXPECT_EQ(subjects, (std::vector<std::string>{"Estad\u00edstica", "\u00c1lgebra", "Derecho"}));
+}
+
 TEST(ExamLayout, HeaderColumnsAndRowsWithoutHeader) {
   std::vector<Word> page;
   int x[] = {10, 200, 400, 550, 800, 1000, 1150};

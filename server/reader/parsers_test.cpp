@@ -2,6 +2,7 @@
 #include "server/reader/clock_times.h"
 #include "server/reader/course_codes.h"
 #include "server/reader/page_language.h"
+#include "server/reader/spelling_dictionaries.h"
 #include "server/reader/text_recognizer.h"
 #include "server/reader/weekday_names.h"
 #include "server/reader/written_dates.h"
@@ -579,6 +580,76 @@ TEST(ClassWords, ARoomAPhotoMisreadIsTheOneThePageWrites) {
       {{"", "Raum 2.14", ""}, {"", "Raum 2.14", ""}},
   };
   for (const Case& item : cases) EXPECT_EQ(roomsAsThePageWritesThem(item.read), item.written) << item.read[1];
+}
+
+TEST(SpellingDictionaries, AWordAPhotoMisreadByALetterIsTheOneItsLanguageSpells) {
+  struct Case {
+    const char* read;
+    const char* languages;
+    std::optional<std::string> spelt;
+  };
+  const Case cases[] = {
+      // A letter read as another of its shape.
+      {"Anatysis", "deu+eng", "Analysis"},
+      {"Phitosophy", "eng", "Philosophy"},
+      {"Marteting", "eng", "Marketing"},
+      {"Cremistry", "eng", "Chemistry"},
+      {"Stetistics", "eng", "Statistics"},
+      {"Soctologie", "fra+eng", "Sociologie"},
+      {"Betriebswirtschoft", "deu+eng", "Betriebswirtschaft"},
+      {"Mechan\u0131k", "deu+eng", "Mechanik"},
+      {"\u00c1lgebro", "spa+eng", "\u00c1lgebra"},
+      {"Estod\u00edstica", "spa+eng", "Estad\u00edstica"},
+      {"Contabilidode", "por+eng", "Contabilidade"},
+      {"Biotogia", "cat+eng", "Biologia"},
+      // The last letter lost.
+      {"Hist\u00f3ri", "por+eng", "Hist\u00f3ria"},
+      {"Econom\u00ed", "spa+eng", "Econom\u00eda"},
+      // Italian for sociologists, a form of a word there, no word of its own.
+      {"Sociologi", "fra+eng", "Sociologie"},
+      // Words spelt right stay, in the page's language, in English beside it or in
+      // another of the schools' languages.
+      {"Biolog\u00eda", "spa+eng", std::nullopt},
+      {"Biolog\u00eda", "ita+eng", std::nullopt},
+      {"Biologia", "deu+eng", std::nullopt},
+
+      {"Marketing", "por+eng", std::nullopt},
+      {"Informatik", "deu+eng", std::nullopt},
+      {"Mat\u00e8matiques", "cat+eng", std::nullopt},
+      // A word as near to two words, or to none, stays as read.
+      {"Dota", "eng", std::nullopt},
+      {"Hist\u00e9ria", "por+eng", std::nullopt},
+      {"Soctotogy", "eng", std::nullopt},
+      {"Xqzvut", "fra+eng", std::nullopt},
+      // A language without a dictionary mends nothing.
+      {"Anatysis", "kor", std::nullopt},
+  };
+  for (const Case& item : cases) {
+    EXPECT_EQ(lookAlikeSpelling(item.read, item.languages), item.spelt) << item.read << " in " << item.languages;
+  }
+}
+
+TEST(ClassWords, ASubjectAPhotoMisreadByALetterIsSpeltAsItsLanguageSpellsIt) {
+  struct Case {
+    const char* read;
+    const char* languages;
+    const char* subject;
+  };
+  const Case cases[] = {
+      {"Organic Cremistry", "eng", "Organic Chemistry"},
+      {"Thermodynemics", "eng", "Thermodynamics"},
+      {"Estod\u00edstica", "spa+eng", "Estad\u00edstica"},
+      {"Droit civil", "fra+eng", "Droit civil"},
+      // Codes, numbers and short words stay, as a word as near to two does.
+      {"INFE Anatysis", "deu+eng", "INFE Analysis"},
+      {"Analysis II", "deu+eng", "Analysis II"},
+      {"Physique Ce 105", "fra+eng", "Physique Ce 105"},
+      {"Dota Structures", "eng", "Dota Structures"},
+      {"Cul", "fra+eng", "Cul"},
+  };
+  for (const Case& item : cases) {
+    EXPECT_EQ(spelledSubject(item.read, item.languages), item.subject) << item.read << " in " << item.languages;
+  }
 }
 
 // Letters as the engine places them: each 12 px wide and 20 px high, `gaps` the

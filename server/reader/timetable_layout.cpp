@@ -2,6 +2,7 @@
 
 #include "server/reader/class_words.h"
 #include "server/reader/clock_times.h"
+#include "server/reader/page_language.h"
 #include "server/reader/text_folding.h"
 #include "server/reader/weekday_names.h"
 
@@ -1223,6 +1224,11 @@ TimetableReading readTimetableLayout(const std::vector<Word>& words, const std::
   if (!header && reading.classes.empty()) reading.classes = readList(lines);
   mendRoomWords(reading.classes);
   mendRoomCodes(reading.classes);
+  // Spelt in the page's languages only where its words tell them: "Derecho" is no
+  // misread English word.
+  if (std::optional<std::string> languages = readingLanguages(words)) {
+    for (ReadClass& item : reading.classes) item.subject = spelledSubject(item.subject, *languages);
+  }
   std::sort(reading.classes.begin(), reading.classes.end(), [](const ReadClass& a, const ReadClass& b) {
     return std::tie(a.day, a.start, a.subject) < std::tie(b.day, b.start, b.subject);
   });
