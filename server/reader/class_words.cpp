@@ -333,6 +333,44 @@ RoomWithin roomWithin(const std::string& text) {
   return {"", "", text};
 }
 
+std::optional<RoomInSubject> roomInSubject(const std::string& subject, const std::vector<std::string>& pageRooms) {
+  std::vector<std::string> words = wordsOf(subject);
+  std::string type;
+  if (words.size() > 2 && isClassType(words.back())) type = words.back(), words.pop_back();
+  auto joined = [&](std::size_t from, std::size_t to, std::string_view between) {
+    std::string text;
+    for (std::size_t at = from; at < to; ++at) text += (at == from ? "" : std::string(between)) + words[at];
+    return text;
+  };
+  // The subject before the room at `start`, without a kind the photo misread between them.
+  auto subjectBefore = [&](std::size_t start) {
+    if (start > 1 && isBlurredClassType(words[start - 1])) --start;
+    return joined(0, start, " ");
+  };
+  for (std::size_t start = words.size(); start-- > 1;) {
+    std::string tail = foldWord(joined(start, words.size(), ""));
+    for (const std::string& room : pageRooms) {
+      std::string printed = foldWord(room);
+      std::erase(printed, ' ');
+      if (room.find(' ') == std::string::npos || tail.empty() || tail.back() != printed.back() ||
+          lettersApart(tail, printed) > 1)
+        continue;
+      if (std::string before = subjectBefore(start); canBeSubject(before)) return RoomInSubject{before, room, type};
+    }
+  }
+  // A room of a long word and a capital, "Hall B", "Amphi A", though the page writes it
+  // nowhere else: its word read right or a letter off.
+  if (words.size() < 3) return std::nullopt;
+  const std::string& code = words.back();
+  const std::string& word = words[words.size() - 2];
+  if (code.size() != 1 || !std::isupper(static_cast<unsigned char>(code[0])) || charactersIn(word) < 4)
+    return std::nullopt;
+  std::optional<std::string> roomWord = isRoomWord(word) ? std::optional(word) : nearRoomWord(word);
+  std::string before = subjectBefore(words.size() - 2);
+  if (!roomWord || !canBeSubject(before)) return std::nullopt;
+  return RoomInSubject{before, *roomWord + " " + code, type};
+}
+
 bool completesRoom(const std::string& line, const std::string& next) {
   if (next.empty() || next.find(' ') != std::string::npos) return false;
   RoomWithin joined = roomWithin(line + " " + next);

@@ -54,6 +54,22 @@ struct RoomWithin {
   bool operator==(const RoomWithin&) const = default;
 };
 RoomWithin roomWithin(const std::string& text);
+// A subject a photo ran its cell's room into: it ends in a room the page writes for
+// other classes, as read or a letter off, its code's last character right
+// ("Microeconomics HalB" beside "Hall B"), or in a room word of four letters or more,
+// read right or a letter off, and a capital ("Philosophy Holl B"), then a kind of class
+// or none ("Chimie Amphu A TD"). The subject is what comes before, without a kind a
+// photo misread ("Storia Laboratono Aula Magna"), the room the page's or the word's,
+// the type the kind after it. None where the subject holds no such room: "Physics Lab"
+// beside "Lab 4", "Vitamin A".
+struct RoomInSubject {
+  std::string subject;
+  std::string room;
+  std::string type;
+  bool operator==(const RoomInSubject&) const = default;
+};
+std::optional<RoomInSubject> roomInSubject(const std::string& subject, const std::vector<std::string>& pageRooms);
+
 // Whether `next`, one word, is the code of a room whose word ends `line`, so the two are
 // one room a cell's line wrapped: "Aula" over "2", "Prática · Sala" over "B7".
 bool completesRoom(const std::string& line, const std::string& next);

@@ -884,6 +884,20 @@ TEST(TimetableLayout, ASubjectAPhotoMisreadByALetterIsSpeltAsThePagesLanguageSpe
   EXPECT_EQ(subjects, (std::vector<std::string>{"Analysis", "Betriebswirtschaft", "Informatik"}));
 }
 
+TEST(TimetableLayout, ARoomAPhotoRanIntoTheSubjectIsTheClasssRoom) {
+  std::vector<Word> words;
+  append(words, wordsAt("Monday 09:00-10:30 Philosophy Holl B", 10, 10));
+  append(words, wordsAt("Tuesday 11:00-12:30 Microeconomics HalB", 10, 50));
+  append(words, wordsAt("Wednesday 08:00-10:00 Statistics, Hall B", 10, 90));
+  append(words, wordsAt("Thursday 08:00-10:00 Vitamin A", 10, 130));
+  TimetableReading reading = readTimetableLayout(words, {});
+  std::vector<std::pair<std::string, std::string>> read;
+  for (const ReadClass& item : reading.classes) read.push_back({item.subject, item.room});
+  EXPECT_EQ(read,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"Philosophy", "Hall B"}, {"Microeconomics", "Hall B"}, {"Statistics", "Hall B"}, {"Vitamin A", ""}}));
+}
+
 TEST(ExamLayout, ASubjectAPhotoMisreadByALetterIsSpeltAsThePagesLanguageSpellsIt) {
   std::vector<Word> page = wordsAt("Calendario de ex\u00e1menes, enero 2027", 10, 10);
   append(page, wordsAt("12/01/2027 09:00 - 11:00 Estod\u00edstica, Aula 3", 10, 50));

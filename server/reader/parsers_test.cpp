@@ -554,6 +554,39 @@ TEST(ClassWords, ARoomWordAPhotoReadWithAnAccentIsMended) {
   for (const Case& item : cases) EXPECT_EQ(mendedRoom(item.read), item.room) << item.read;
 }
 
+TEST(ClassWords, ARoomAPhotoRanIntoTheSubjectIsTheOneThePageWrites) {
+  struct Case {
+    const char* subject;
+    std::vector<std::string> rooms;
+    std::optional<RoomInSubject> found;
+  };
+  const Case cases[] = {
+      {"Philosophy Holl B", {"Hall B", "Room 101"}, RoomInSubject{"Philosophy", "Hall B", ""}},
+      {"Microeconomics HalB", {"Room 2.14", "Hall B"}, RoomInSubject{"Microeconomics", "Hall B", ""}},
+      {"Chimie Amphu A TD", {"Amphi A", "Salle C4"}, RoomInSubject{"Chimie", "Amphi A", "TD"}},
+      {"Storia Laboratono Aula Magna", {"Aula Magna", "Aula 2"}, RoomInSubject{"Storia", "Aula Magna", ""}},
+      {"Droit civil Sale C4", {"Salle C4"}, RoomInSubject{"Droit civil", "Salle C4", ""}},
+      // A room of a word and a capital the page writes nowhere else.
+      {"Thermodynamics Holl B", {"Room 101"}, RoomInSubject{"Thermodynamics", "Hall B", ""}},
+      {"Chimie Amphu A TD", {}, RoomInSubject{"Chimie", "Amphi A", "TD"}},
+      {"Physique Amphi A", {}, RoomInSubject{"Physique", "Amphi A", ""}},
+      // A subject's own last word stays, near a room or not: the code's end must be read.
+      {"Physics Lab", {"Lab 4"}, std::nullopt},
+      {"Cell Biology", {"Hall B", "Room 101"}, std::nullopt},
+      {"Analysis II", {"HS 1", "HS 12"}, std::nullopt},
+      {"Linear Algebra", {"Hall A"}, std::nullopt},
+      {"Hall B", {"Hall B"}, std::nullopt},
+      {"Vitamin A", {}, std::nullopt},
+      {"Physics Lab A", {}, std::nullopt},
+      {"Philosophy Horn B", {}, std::nullopt},
+      {"Philosophy Holl 8", {"B"}, std::nullopt},
+      {"Holl B", {}, std::nullopt},
+      {"Philosophy", {"Hall B"}, std::nullopt},
+      {"", {"Hall B"}, std::nullopt},
+  };
+  for (const Case& item : cases) EXPECT_EQ(roomInSubject(item.subject, item.rooms), item.found) << item.subject;
+}
+
 TEST(ClassWords, ARoomAPhotoMisreadIsTheOneThePageWrites) {
   struct Case {
     std::vector<std::string> read;
