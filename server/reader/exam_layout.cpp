@@ -4,6 +4,7 @@
 #include "server/reader/clock_times.h"
 #include "server/reader/course_codes.h"
 #include "server/reader/page_language.h"
+#include "server/reader/spelling_dictionaries.h"
 #include "server/reader/text_folding.h"
 #include "server/reader/weekday_names.h"
 #include "server/reader/written_dates.h"
@@ -499,6 +500,14 @@ std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages
       pageRows.push_back(*row);
     }
     mendCodesToTheirShape(pageRows);
+    // A code's letters are put back from its subject only where the subject's first word
+    // is one of the page's languages: "Aigorithenen", misread itself, says nothing of
+    // "ALG101".
+    for (Row& row : pageRows) {
+      std::string first = row.exam.subject.substr(0, row.exam.subject.find(' '));
+      if (!languages || !spelledInOneOf(first, *languages)) continue;
+      if (std::optional<std::string> code = codeOfSubject(row.exam.code, row.exam.subject)) row.exam.code = *code;
+    }
     rows.insert(rows.end(), pageRows.begin(), pageRows.end());
     pageOfRow.insert(pageOfRow.end(), pageRows.size(), page);
   }

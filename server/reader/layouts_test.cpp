@@ -908,6 +908,17 @@ TEST(ExamLayout, ASubjectAPhotoMisreadByALetterIsSpeltAsThePagesLanguageSpellsIt
   EXPECT_EQ(subjects, (std::vector<std::string>{"Estad\u00edstica", "\u00c1lgebra", "Derecho"}));
 }
 
+TEST(ExamLayout, ALetterAPhotoMisreadInACodeIsTheOneItsSubjectNames) {
+  std::vector<Word> page = wordsAt("Calendario de ex\u00e1menes, enero 2027", 10, 10);
+  append(page, wordsAt("12/01/2027 09:00 - 11:00 BLO445 Biolog\u00eda, Aula 3", 10, 50));
+  append(page, wordsAt("14/01/2027 09:00 - 11:00 GFO136 Geograf\u00eda, Aula 12", 10, 90));
+  // A subject misread itself, beyond a letter, says nothing of its code.
+  append(page, wordsAt("15/01/2027 09:00 - 11:00 ALG101 Aigorithenen, Aula 12", 10, 130));
+  std::vector<std::string> codes;
+  for (const ReadExam& exam : readExamLayout({page}, 2030)) codes.push_back(exam.code);
+  EXPECT_EQ(codes, (std::vector<std::string>{"BIO445", "GEO136", "ALG101"}));
+}
+
 TEST(ExamLayout, HeaderColumnsAndRowsWithoutHeader) {
   std::vector<Word> page;
   int x[] = {10, 200, 400, 550, 800, 1000, 1150};

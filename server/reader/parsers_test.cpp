@@ -471,6 +471,35 @@ TEST(CourseCodes, ACodeIsReadAgainInTheShapeOfItsCalendar) {
   for (const Case& item : cases) EXPECT_EQ(codeOfShape(item.read, {3, 3}), item.code) << item.read;
 }
 
+TEST(CourseCodes, ALetterAPhotoMisreadInACodeIsTheOneItsSubjectNames) {
+  struct Case {
+    const char* code;
+    const char* subject;
+    std::optional<std::string> mended;
+  };
+  const Case cases[] = {
+      {"BLO445", "Biologia", "BIO445"},
+      {"GFO136", "Geograf\u00eda", "GEO136"},
+      {"ELF266", "Elektrotechnik", "ELE266"},
+      {"HLS383", "Hist\u00f3ria", "HIS383"},
+      {"CHL405", "Chimica", "CHI405"},
+      // Letters the subject's as read, or more than one look-alike, or other letters off,
+      // stay; as do codes of another shape and subjects too short to tell.
+      {"BIO445", "Biologia", std::nullopt},
+      {"INF373", "Analysis", std::nullopt},
+      {"DMR492", "Diritto", std::nullopt},
+      {"BLD445", "Biologia", std::nullopt},
+      {"MAT201", "Linear Algebra", std::nullopt},
+      {"CS-201", "Cs", std::nullopt},
+      {"BLO445", "Bi", std::nullopt},
+      {"BLO445", "", std::nullopt},
+      {"", "Biologia", std::nullopt},
+  };
+  for (const Case& item : cases) {
+    EXPECT_EQ(codeOfSubject(item.code, item.subject), item.mended) << item.code << " of " << item.subject;
+  }
+}
+
 TEST(CourseCodes, TheCalendarsShapeIsTheOneItsCodesWerePrintedIn) {
   struct Case {
     std::vector<std::string> codes;

@@ -22,7 +22,7 @@ constexpr std::pair<std::string_view, const char*> dictionaryNames[] = {
 };
 
 // Letters a photo's blur reads as one another: the round ones, with their accents
-// ("Dota", "Estodística", "Histéria"), and the thin upright ones ("Anatysis",
+// ("Álgebro", "Estodística", "Progromocéo"), and the thin upright ones ("Anatysis",
 // "Soctologie", "Marteting", "Mechanık", "Biología").
 constexpr std::string_view lookAlikeLetters[][17] = {
     {"a", "o", "e", "\u00e1", "\u00e0", "\u00e2", "\u00e3", "\u00e4", "\u00e9", "\u00e8", "\u00ea", "\u00eb", "\u00f3",
@@ -104,6 +104,17 @@ std::vector<std::string_view> charactersOf(std::string_view word) {
   return characters;
 }
 
+// The languages of a Tesseract list: "spa" and "eng" of "spa+eng".
+std::vector<std::string_view> languagesOf(std::string_view list) {
+  std::vector<std::string_view> languages;
+  for (std::size_t at = 0; at <= list.size();) {
+    std::size_t end = std::min(list.find('+', at), list.size());
+    languages.push_back(list.substr(at, end - at));
+    at = end + 1;
+  }
+  return languages;
+}
+
 }  // namespace
 
 std::optional<bool> spelledRight(std::string_view word, std::string_view language) {
@@ -116,18 +127,17 @@ std::optional<bool> isHeadword(std::string_view word, std::string_view language)
   return listedAsItsOwn(word, language);
 }
 
+bool spelledInOneOf(std::string_view word, std::string_view languages) {
+  std::vector<std::string_view> listed = languagesOf(languages);
+  return std::any_of(listed.begin(), listed.end(),
+                     [&](std::string_view language) { return spelledIn(word, language).value_or(false); });
+}
+
 std::optional<std::string> lookAlikeSpelling(std::string_view word, std::string_view languages) {
-  std::vector<std::string_view> dictionaries;
-  for (std::size_t at = 0; at <= languages.size();) {
-    std::size_t end = std::min(languages.find('+', at), languages.size());
-    std::string_view language = languages.substr(at, end - at);
-    if (spelledIn(word, language).has_value()) dictionaries.push_back(language);
-    at = end + 1;
-  }
-  auto spelt = [&](std::string_view text) {
-    return std::any_of(dictionaries.begin(), dictionaries.end(),
-                       [&](std::string_view language) { return *spelledIn(text, language); });
-  };
+  std::vector<std::string_view> listed = languagesOf(languages);
+  bool anyDictionary = std::any_of(listed.begin(), listed.end(),
+                                   [&](std::string_view language) { return spelledIn(word, language).has_value(); });
+  auto spelt = [&](std::string_view text) { return spelledInOneOf(text, languages); };
   // A word another of the schools' languages lists as its own is as printed: a page's
   // words are not all of the language it is told in ("Biologia" among German words).
   // One only a form of a word there is a misreading still: "Biologi", Italian for
@@ -135,7 +145,7 @@ std::optional<std::string> lookAlikeSpelling(std::string_view word, std::string_
   bool aWordOfTheSchools = std::any_of(std::begin(dictionaryNames), std::end(dictionaryNames), [&](const auto& entry) {
     return listedAsItsOwn(word, entry.first).value_or(false);
   });
-  if (dictionaries.empty() || spelt(word) || aWordOfTheSchools) return std::nullopt;
+  if (!anyDictionary || spelt(word) || aWordOfTheSchools) return std::nullopt;
   std::optional<std::string> found;
   bool several = false;
   auto consider = [&](std::string variant) {

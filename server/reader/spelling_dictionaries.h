@@ -26,6 +26,10 @@ std::optional<bool> spelledRight(std::string_view word, std::string_view languag
 // spelt right, none where no dictionary of the language is installed.
 std::optional<bool> isHeadword(std::string_view word, std::string_view language);
 
+// Whether one of `languages`, a Tesseract list ("spa+eng"), spells `word`; false where
+// none of them has a dictionary installed.
+bool spelledInOneOf(std::string_view word, std::string_view languages);
+
 // The word spelt right in one of `languages`, a Tesseract list ("spa+eng"), that a
 // photo misread as `word`: one letter read as another of its shape, "Anatysis" for
 // "Analysis", "Estodística" for "Estadística", or the last letter lost, "Históri" for
