@@ -1,7 +1,9 @@
 #include "server/reader/class_words.h"
 
+#include "server/reader/spelling_dictionaries.h"
 #include "server/reader/text_folding.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <sstream>
@@ -76,6 +78,11 @@ std::vector<std::string> wordsOf(const std::string& text) {
   return words;
 }
 
+// The characters of UTF-8 text: "Satã" has four.
+std::size_t charactersIn(std::string_view text) {
+  return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
 bool hasDigit(const std::string& text) { return text.find_first_of("0123456789") != std::string::npos; }
 
 // Punctuation and the bars of rulings, never a room's last letter.
@@ -116,7 +123,7 @@ std::optional<std::string> roomWordBefore(const std::string& word, const std::st
   if (isRoomWord(word)) return word;
   if (std::optional<std::string> near = nearRoomWord(word)) return near;
   std::string folded = foldWord(word);
-  if (folded.size() < 4 || folded.size() != word.size()) return std::nullopt;
+  if (folded.size() < 4 || folded.size() != charactersIn(word)) return std::nullopt;
   for (std::string_view roomWord : roomWords) {
     if (roomWord.size() != folded.size() || roomWord[0] != folded[0] || lettersApart(folded, roomWord) > 2) continue;
     std::string near(roomWord);
@@ -125,6 +132,19 @@ std::optional<std::string> roomWordBefore(const std::string& word, const std::st
     return near;
   }
   return std::nullopt;
+}
+
+// A word a dictionary may spell: four letters or more, and not all capitals, as a
+// code is ("INF", "QUIE").
+bool isSpellableWord(const std::string& word) {
+  std::size_t letters = 0;
+  bool lowerCase = false;
+  for (unsigned char c : word) {
+    if (c < 0x80 && !std::isalpha(c)) return false;
+    letters += (c & 0xC0) != 0x80;
+    lowerCase = lowerCase || std::islower(c) || c >= 0x80;
+  }
+  return letters >= 4 && lowerCase;
 }
 
 // A mark a speck, a ruling or a card's bar reads as beside a subject: one letter
@@ -222,7 +242,8 @@ bool isRoomWord(std::string_view word) {
 
 std::optional<std::string> nearRoomWord(std::string_view word) {
   std::string folded = foldWord(word);
-  if (folded.size() < 3 || folded.size() != word.size()) return std::nullopt;
+  // A letter's accent is a photo's speck as often as not, "Satã"; punctuation is no letter.
+  if (folded.size() < 3 || folded.size() != charactersIn(word)) return std::nullopt;
   for (std::string_view roomWord : roomWords) {
     if (roomWord.size() != folded.size()) continue;
     // Three letters are too few to mend but for the middle one: "Lob" is "Lab".
@@ -310,6 +331,44 @@ RoomWithin roomWithin(const std::string& text) {
     return parts;
   }
   return {"", "", text};
+}
+
+std::optional<RoomInSubject> roomInSubject(const std::string& subject, const std::vector<std::string>& pageRooms) {
+  std::vector<std::string> words = wordsOf(subject);
+  std::string type;
+  if (words.size() > 2 && isClassType(words.back())) type = words.back(), words.pop_back();
+  auto joined = [&](std::size_t from, std::size_t to, std::string_view between) {
+    std::string text;
+    for (std::size_t at = from; at < to; ++at) text += (at == from ? "" : std::string(between)) + words[at];
+    return text;
+  };
+  // The subject before the room at `start`, without a kind the photo misread between them.
+  auto subjectBefore = [&](std::size_t start) {
+    if (start > 1 && isBlurredClassType(words[start - 1])) --start;
+    return joined(0, start, " ");
+  };
+  for (std::size_t start = words.size(); start-- > 1;) {
+    std::string tail = foldWord(joined(start, words.size(), ""));
+    for (const std::string& room : pageRooms) {
+      std::string printed = foldWord(room);
+      std::erase(printed, ' ');
+      if (room.find(' ') == std::string::npos || tail.empty() || tail.back() != printed.back() ||
+          lettersApart(tail, printed) > 1)
+        continue;
+      if (std::string before = subjectBefore(start); canBeSubject(before)) return RoomInSubject{before, room, type};
+    }
+  }
+  // A room of a long word and a capital, "Hall B", "Amphi A", though the page writes it
+  // nowhere else: its word read right or a letter off.
+  if (words.size() < 3) return std::nullopt;
+  const std::string& code = words.back();
+  const std::string& word = words[words.size() - 2];
+  if (code.size() != 1 || !std::isupper(static_cast<unsigned char>(code[0])) || charactersIn(word) < 4)
+    return std::nullopt;
+  std::optional<std::string> roomWord = isRoomWord(word) ? std::optional(word) : nearRoomWord(word);
+  std::string before = subjectBefore(words.size() - 2);
+  if (!roomWord || !canBeSubject(before)) return std::nullopt;
+  return RoomInSubject{before, *roomWord + " " + code, type};
 }
 
 bool completesRoom(const std::string& line, const std::string& next) {
@@ -409,6 +468,19 @@ std::string withoutTeacher(const std::string& text) {
   std::string rest;
   for (std::size_t at = 0; at + 2 < words.size(); ++at) rest += (rest.empty() ? "" : " ") + words[at];
   return rest;
+}
+
+std::string spelledSubject(const std::string& subject, std::string_view languages) {
+  std::vector<std::string> words = wordsOf(subject);
+  bool mended = false;
+  for (std::string& word : words) {
+    if (!isSpellableWord(word)) continue;
+    if (std::optional<std::string> spelt = lookAlikeSpelling(word, languages)) word = *spelt, mended = true;
+  }
+  if (!mended) return subject;
+  std::string spelt;
+  for (const std::string& word : words) spelt += (spelt.empty() ? "" : " ") + word;
+  return spelt;
 }
 
 bool canBeSubject(std::string_view text) {

@@ -30,10 +30,10 @@ bool isRoomWord(std::string_view word);
 // with `word`'s first letter's case; none for words under four letters.
 std::optional<std::string> nearRoomWord(std::string_view word);
 
-// The letters of a room that a photo turns, mended: "Sata 3.1" is "Sala 3.1", "Lob 4"
-// and "Lab4" are "Lab 4", "Al2" is "A12", "Aula BS" is "Aula B5", and what a ruling
-// left after it goes ("HS 12 :" is "HS 12"), as does a character alone beyond ASCII a speck
-// reads as ("Amphi A à" is "Amphi A").
+// The letters of a room that a photo turns, mended: "Sata 3.1" and "Satã 101" are
+// "Sala 3.1" and "Sala 101", "Lob 4" and "Lab4" are "Lab 4", "Al2" is "A12", "Aula BS"
+// is "Aula B5", and what a ruling left after it goes ("HS 12 :" is "HS 12"), as does a
+// character alone beyond ASCII a speck reads as ("Amphi A à" is "Amphi A").
 std::string mendedRoom(const std::string& room);
 
 // The rooms of one page as the page writes them: a room a photo read with its number's
@@ -54,6 +54,22 @@ struct RoomWithin {
   bool operator==(const RoomWithin&) const = default;
 };
 RoomWithin roomWithin(const std::string& text);
+// A subject a photo ran its cell's room into: it ends in a room the page writes for
+// other classes, as read or a letter off, its code's last character right
+// ("Microeconomics HalB" beside "Hall B"), or in a room word of four letters or more,
+// read right or a letter off, and a capital ("Philosophy Holl B"), then a kind of class
+// or none ("Chimie Amphu A TD"). The subject is what comes before, without a kind a
+// photo misread ("Storia Laboratono Aula Magna"), the room the page's or the word's,
+// the type the kind after it. None where the subject holds no such room: "Physics Lab"
+// beside "Lab 4", "Vitamin A".
+struct RoomInSubject {
+  std::string subject;
+  std::string room;
+  std::string type;
+  bool operator==(const RoomInSubject&) const = default;
+};
+std::optional<RoomInSubject> roomInSubject(const std::string& subject, const std::vector<std::string>& pageRooms);
+
 // Whether `next`, one word, is the code of a room whose word ends `line`, so the two are
 // one room a cell's line wrapped: "Aula" over "2", "Prática · Sala" over "B7".
 bool completesRoom(const std::string& line, const std::string& next);
@@ -83,6 +99,12 @@ bool looksLikeTeacher(std::string_view text);
 // The text without the teacher a blurred photo ran into its line's end: "Biologia
 // Prot Puig" is "Biologia", as "Or Weber" and "Prot Puig" are titles a photo turned.
 std::string withoutTeacher(const std::string& text);
+
+// The subject with each word a photo misread by a letter spelt as one of `languages`,
+// a Tesseract list ("deu+eng"), spells it: "Anatysis" is "Analysis", "Estodística"
+// "Estadística". Codes and short words stay as read, "INF", "TD", "Cul", as does a word
+// two words are as near: "Dota" may be "Data" or "Dote".
+std::string spelledSubject(const std::string& subject, std::string_view languages);
 
 // Text that can name a subject: it holds a run of at least three letters. What a photo's
 // shadow or speck reads as, "j", "—", "sy", never does.

@@ -1,5 +1,7 @@
 #include "server/reader/course_codes.h"
 
+#include "server/reader/text_folding.h"
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -35,6 +37,16 @@ char digitReadAs(char letter) {
     case 'B': return '8';
     default: return 0;
   }
+}
+
+// Capitals a photo's blur reads as one another: thin upright ones, "BLO" for "BIO", a
+// bar lost, "GFO" for "GEO", and round ones.
+constexpr std::string_view lookAlikeCapitals[] = {"ILTJ", "EF", "ODQCG"};
+
+bool lookAlike(char read, char printed) {
+  return std::any_of(std::begin(lookAlikeCapitals), std::end(lookAlikeCapitals), [&](std::string_view capitals) {
+    return capitals.find(read) != std::string_view::npos && capitals.find(printed) != std::string_view::npos;
+  });
 }
 
 // The letter a digit or sign in a code's letters was most likely printed as.
@@ -102,6 +114,22 @@ std::optional<CodeShape> codeShapeOf(std::string_view code) {
   while (digit(code, letters + digits)) ++digits;
   if (letters < 2 || digits < 2 || letters + digits != code.size()) return std::nullopt;
   return CodeShape{letters, digits};
+}
+
+std::optional<std::string> codeOfSubject(std::string_view code, std::string_view subject) {
+  std::optional<CodeShape> shape = codeShapeOf(code);
+  std::string first = foldWord(subject.substr(0, subject.find(' ')));
+  if (!shape || first.size() < shape->letters) return std::nullopt;
+  std::string mended(code);
+  std::size_t changed = 0;
+  for (std::size_t at = 0; at < shape->letters; ++at) {
+    char printed = char(std::toupper(static_cast<unsigned char>(first[at])));
+    if (mended[at] == printed) continue;
+    if (!lookAlike(mended[at], printed)) return std::nullopt;
+    mended[at] = printed, ++changed;
+  }
+  if (changed != 1) return std::nullopt;
+  return mended;
 }
 
 std::optional<CodeShape> commonCodeShape(const std::vector<std::string>& codes) {

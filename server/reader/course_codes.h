@@ -48,4 +48,11 @@ std::optional<CodeShape> commonCodeShape(const std::vector<std::string>& codes);
 // in its number ("STAI41" as "STA141"); none when it cannot be one.
 std::optional<std::string> codeOfShape(std::string_view text, CodeShape shape);
 
+// `code`, of capital letters then digits, with the one letter a photo read as another
+// of its shape put back where the letters name its subject: "BLO445" of "Biologia" is
+// "BIO445", "GFO136" of "Geografía" "GEO136". None where the letters are the subject's
+// first ones as read, or differ from them by more than one such letter: "INF373" of
+// "Analysis", "DMR492" of "Diritto".
+std::optional<std::string> codeOfSubject(std::string_view code, std::string_view subject);
+
 }  // namespace quorvel::server::reader

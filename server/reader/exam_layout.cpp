@@ -3,6 +3,8 @@
 #include "server/reader/class_words.h"
 #include "server/reader/clock_times.h"
 #include "server/reader/course_codes.h"
+#include "server/reader/page_language.h"
+#include "server/reader/spelling_dictionaries.h"
 #include "server/reader/text_folding.h"
 #include "server/reader/weekday_names.h"
 #include "server/reader/written_dates.h"
@@ -461,6 +463,7 @@ std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages
     const std::vector<Word>& words = pages[page];
     std::optional<std::vector<HeaderColumn>> header;
     const std::vector<TextLine> lines = groupLines(words);
+    std::optional<std::string> languages = readingLanguages(words);
     std::vector<Row> pageRows;
     for (std::size_t index = 0; index < lines.size(); ++index) {
       const TextLine& line = lines[index];
@@ -489,12 +492,22 @@ std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages
       // The marks a speck left round the subject go, "\"Data Structures"; a subject all
       // marks stays, as its row's other fields may still be right.
       if (std::string subject = withoutScraps(row->exam.subject); !subject.empty()) row->exam.subject = subject;
+      // Spelt in the page's languages only where its words tell them.
+      if (languages) row->exam.subject = spelledSubject(row->exam.subject, *languages);
       row->exam.flagged = line.confidence() < unsureConfidence;
       if (row->exam.flagged) row->exam.flagReason = "Some words were hard to read.";
       if (row->date.year) ++yearsSeen[*row->date.year], ++pageYears[page].seen[*row->date.year];
       pageRows.push_back(*row);
     }
     mendCodesToTheirShape(pageRows);
+    // A code's letters are put back from its subject only where the subject's first word
+    // is one of the page's languages: "Aigorithenen", misread itself, says nothing of
+    // "ALG101".
+    for (Row& row : pageRows) {
+      std::string first = row.exam.subject.substr(0, row.exam.subject.find(' '));
+      if (!languages || !spelledInOneOf(first, *languages)) continue;
+      if (std::optional<std::string> code = codeOfSubject(row.exam.code, row.exam.subject)) row.exam.code = *code;
+    }
     rows.insert(rows.end(), pageRows.begin(), pageRows.end());
     pageOfRow.insert(pageOfRow.end(), pageRows.size(), page);
   }

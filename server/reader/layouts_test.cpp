@@ -873,6 +873,52 @@ TEST(ClassText, AKindOfClassAPhotoMisreadIsNoPartOfTheSubject) {
   expectClassTexts(cases);
 }
 
+TEST(TimetableLayout, ASubjectAPhotoMisreadByALetterIsSpeltAsThePagesLanguageSpellsIt) {
+  std::vector<Word> words;
+  append(words, wordsAt("Montag 09:00-10:30 Anatysis, Raum 2.14, Vorlesung", 10, 10));
+  append(words, wordsAt("Dienstag 11:00-12:30 Betriebswirtschoft, HS 1", 10, 50));
+  append(words, wordsAt("Mittwoch 08:00-10:00 Informatik, Labor 4", 10, 90));
+  TimetableReading reading = readTimetableLayout(words, {});
+  std::vector<std::string> subjects;
+  for (const ReadClass& item : reading.classes) subjects.push_back(item.subject);
+  EXPECT_EQ(subjects, (std::vector<std::string>{"Analysis", "Betriebswirtschaft", "Informatik"}));
+}
+
+TEST(TimetableLayout, ARoomAPhotoRanIntoTheSubjectIsTheClasssRoom) {
+  std::vector<Word> words;
+  append(words, wordsAt("Monday 09:00-10:30 Philosophy Holl B", 10, 10));
+  append(words, wordsAt("Tuesday 11:00-12:30 Microeconomics HalB", 10, 50));
+  append(words, wordsAt("Wednesday 08:00-10:00 Statistics, Hall B", 10, 90));
+  append(words, wordsAt("Thursday 08:00-10:00 Vitamin A", 10, 130));
+  TimetableReading reading = readTimetableLayout(words, {});
+  std::vector<std::pair<std::string, std::string>> read;
+  for (const ReadClass& item : reading.classes) read.push_back({item.subject, item.room});
+  EXPECT_EQ(read,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"Philosophy", "Hall B"}, {"Microeconomics", "Hall B"}, {"Statistics", "Hall B"}, {"Vitamin A", ""}}));
+}
+
+TEST(ExamLayout, ASubjectAPhotoMisreadByALetterIsSpeltAsThePagesLanguageSpellsIt) {
+  std::vector<Word> page = wordsAt("Calendario de ex\u00e1menes, enero 2027", 10, 10);
+  append(page, wordsAt("12/01/2027 09:00 - 11:00 Estod\u00edstica, Aula 3", 10, 50));
+  append(page, wordsAt("14/01/2027 09:00 - 11:00 \u00c1lgebro, Aula 12", 10, 90));
+  append(page, wordsAt("15/01/2027 09:00 - 11:00 Derecho, Aula 12", 10, 130));
+  std::vector<std::string> subjects;
+  for (const ReadExam& exam : readExamLayout({page}, 2030)) subjects.push_back(exam.subject);
+  EXPECT_EQ(subjects, (std::vector<std::string>{"Estad\u00edstica", "\u00c1lgebra", "Derecho"}));
+}
+
+TEST(ExamLayout, ALetterAPhotoMisreadInACodeIsTheOneItsSubjectNames) {
+  std::vector<Word> page = wordsAt("Calendario de ex\u00e1menes, enero 2027", 10, 10);
+  append(page, wordsAt("12/01/2027 09:00 - 11:00 BLO445 Biolog\u00eda, Aula 3", 10, 50));
+  append(page, wordsAt("14/01/2027 09:00 - 11:00 GFO136 Geograf\u00eda, Aula 12", 10, 90));
+  // A subject misread itself, beyond a letter, says nothing of its code.
+  append(page, wordsAt("15/01/2027 09:00 - 11:00 ALG101 Aigorithenen, Aula 12", 10, 130));
+  std::vector<std::string> codes;
+  for (const ReadExam& exam : readExamLayout({page}, 2030)) codes.push_back(exam.code);
+  EXPECT_EQ(codes, (std::vector<std::string>{"BIO445", "GEO136", "ALG101"}));
+}
+
 TEST(ExamLayout, HeaderColumnsAndRowsWithoutHeader) {
   std::vector<Word> page;
   int x[] = {10, 200, 400, 550, 800, 1000, 1150};

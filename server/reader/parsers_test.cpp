@@ -2,6 +2,7 @@
 #include "server/reader/clock_times.h"
 #include "server/reader/course_codes.h"
 #include "server/reader/page_language.h"
+#include "server/reader/spelling_dictionaries.h"
 #include "server/reader/text_recognizer.h"
 #include "server/reader/weekday_names.h"
 #include "server/reader/written_dates.h"
@@ -470,6 +471,35 @@ TEST(CourseCodes, ACodeIsReadAgainInTheShapeOfItsCalendar) {
   for (const Case& item : cases) EXPECT_EQ(codeOfShape(item.read, {3, 3}), item.code) << item.read;
 }
 
+TEST(CourseCodes, ALetterAPhotoMisreadInACodeIsTheOneItsSubjectNames) {
+  struct Case {
+    const char* code;
+    const char* subject;
+    std::optional<std::string> mended;
+  };
+  const Case cases[] = {
+      {"BLO445", "Biologia", "BIO445"},
+      {"GFO136", "Geograf\u00eda", "GEO136"},
+      {"ELF266", "Elektrotechnik", "ELE266"},
+      {"HLS383", "Hist\u00f3ria", "HIS383"},
+      {"CHL405", "Chimica", "CHI405"},
+      // Letters the subject's as read, or more than one look-alike, or other letters off,
+      // stay; as do codes of another shape and subjects too short to tell.
+      {"BIO445", "Biologia", std::nullopt},
+      {"INF373", "Analysis", std::nullopt},
+      {"DMR492", "Diritto", std::nullopt},
+      {"BLD445", "Biologia", std::nullopt},
+      {"MAT201", "Linear Algebra", std::nullopt},
+      {"CS-201", "Cs", std::nullopt},
+      {"BLO445", "Bi", std::nullopt},
+      {"BLO445", "", std::nullopt},
+      {"", "Biologia", std::nullopt},
+  };
+  for (const Case& item : cases) {
+    EXPECT_EQ(codeOfSubject(item.code, item.subject), item.mended) << item.code << " of " << item.subject;
+  }
+}
+
 TEST(CourseCodes, TheCalendarsShapeIsTheOneItsCodesWerePrintedIn) {
   struct Case {
     std::vector<std::string> codes;
@@ -535,6 +565,57 @@ TEST(ClassWords, WhatAPhotoLeftAfterARoomGoes) {
   for (const Case& item : cases) EXPECT_EQ(mendedRoom(item.read), item.room) << item.read;
 }
 
+TEST(ClassWords, ARoomWordAPhotoReadWithAnAccentIsMended) {
+  struct Case {
+    const char* read;
+    const char* room;
+  };
+  const Case cases[] = {
+      {"Sat\u00e3 101", "Sala 101"},
+      {"Sat\u00e3 3.1", "Sala 3.1"},
+      {"Avi\u00e0 1.2", "Aula 1.2"},
+      // A room word's own accent stays, as does a subject's word before a number.
+      {"H\u00f6rsaal 3", "H\u00f6rsaal 3"},
+      {"Qu\u00edmica 2", "Qu\u00edmica 2"},
+      {"F\u00edsica 101", "F\u00edsica 101"},
+      {"Sat\u00e3", "Sat\u00e3"},
+  };
+  for (const Case& item : cases) EXPECT_EQ(mendedRoom(item.read), item.room) << item.read;
+}
+
+TEST(ClassWords, ARoomAPhotoRanIntoTheSubjectIsTheOneThePageWrites) {
+  struct Case {
+    const char* subject;
+    std::vector<std::string> rooms;
+    std::optional<RoomInSubject> found;
+  };
+  const Case cases[] = {
+      {"Philosophy Holl B", {"Hall B", "Room 101"}, RoomInSubject{"Philosophy", "Hall B", ""}},
+      {"Microeconomics HalB", {"Room 2.14", "Hall B"}, RoomInSubject{"Microeconomics", "Hall B", ""}},
+      {"Chimie Amphu A TD", {"Amphi A", "Salle C4"}, RoomInSubject{"Chimie", "Amphi A", "TD"}},
+      {"Storia Laboratono Aula Magna", {"Aula Magna", "Aula 2"}, RoomInSubject{"Storia", "Aula Magna", ""}},
+      {"Droit civil Sale C4", {"Salle C4"}, RoomInSubject{"Droit civil", "Salle C4", ""}},
+      // A room of a word and a capital the page writes nowhere else.
+      {"Thermodynamics Holl B", {"Room 101"}, RoomInSubject{"Thermodynamics", "Hall B", ""}},
+      {"Chimie Amphu A TD", {}, RoomInSubject{"Chimie", "Amphi A", "TD"}},
+      {"Physique Amphi A", {}, RoomInSubject{"Physique", "Amphi A", ""}},
+      // A subject's own last word stays, near a room or not: the code's end must be read.
+      {"Physics Lab", {"Lab 4"}, std::nullopt},
+      {"Cell Biology", {"Hall B", "Room 101"}, std::nullopt},
+      {"Analysis II", {"HS 1", "HS 12"}, std::nullopt},
+      {"Linear Algebra", {"Hall A"}, std::nullopt},
+      {"Hall B", {"Hall B"}, std::nullopt},
+      {"Vitamin A", {}, std::nullopt},
+      {"Physics Lab A", {}, std::nullopt},
+      {"Philosophy Horn B", {}, std::nullopt},
+      {"Philosophy Holl 8", {"B"}, std::nullopt},
+      {"Holl B", {}, std::nullopt},
+      {"Philosophy", {"Hall B"}, std::nullopt},
+      {"", {"Hall B"}, std::nullopt},
+  };
+  for (const Case& item : cases) EXPECT_EQ(roomInSubject(item.subject, item.rooms), item.found) << item.subject;
+}
+
 TEST(ClassWords, ARoomAPhotoMisreadIsTheOneThePageWrites) {
   struct Case {
     std::vector<std::string> read;
@@ -561,6 +642,76 @@ TEST(ClassWords, ARoomAPhotoMisreadIsTheOneThePageWrites) {
       {{"", "Raum 2.14", ""}, {"", "Raum 2.14", ""}},
   };
   for (const Case& item : cases) EXPECT_EQ(roomsAsThePageWritesThem(item.read), item.written) << item.read[1];
+}
+
+TEST(SpellingDictionaries, AWordAPhotoMisreadByALetterIsTheOneItsLanguageSpells) {
+  struct Case {
+    const char* read;
+    const char* languages;
+    std::optional<std::string> spelt;
+  };
+  const Case cases[] = {
+      // A letter read as another of its shape.
+      {"Anatysis", "deu+eng", "Analysis"},
+      {"Phitosophy", "eng", "Philosophy"},
+      {"Marteting", "eng", "Marketing"},
+      {"Cremistry", "eng", "Chemistry"},
+      {"Stetistics", "eng", "Statistics"},
+      {"Soctologie", "fra+eng", "Sociologie"},
+      {"Betriebswirtschoft", "deu+eng", "Betriebswirtschaft"},
+      {"Mechan\u0131k", "deu+eng", "Mechanik"},
+      {"\u00c1lgebro", "spa+eng", "\u00c1lgebra"},
+      {"Estod\u00edstica", "spa+eng", "Estad\u00edstica"},
+      {"Contabilidode", "por+eng", "Contabilidade"},
+      {"Biotogia", "cat+eng", "Biologia"},
+      // The last letter lost.
+      {"Hist\u00f3ri", "por+eng", "Hist\u00f3ria"},
+      {"Econom\u00ed", "spa+eng", "Econom\u00eda"},
+      // Italian for sociologists, a form of a word there, no word of its own.
+      {"Sociologi", "fra+eng", "Sociologie"},
+      // Words spelt right stay, in the page's language, in English beside it or in
+      // another of the schools' languages.
+      {"Biolog\u00eda", "spa+eng", std::nullopt},
+      {"Biolog\u00eda", "ita+eng", std::nullopt},
+      {"Biologia", "deu+eng", std::nullopt},
+
+      {"Marketing", "por+eng", std::nullopt},
+      {"Informatik", "deu+eng", std::nullopt},
+      {"Mat\u00e8matiques", "cat+eng", std::nullopt},
+      // A word as near to two words, or to none, stays as read.
+      {"Dota", "eng", std::nullopt},
+      {"Hist\u00e9ria", "por+eng", std::nullopt},
+      {"Soctotogy", "eng", std::nullopt},
+      {"Xqzvut", "fra+eng", std::nullopt},
+      // A language without a dictionary mends nothing.
+      {"Anatysis", "kor", std::nullopt},
+  };
+  for (const Case& item : cases) {
+    EXPECT_EQ(lookAlikeSpelling(item.read, item.languages), item.spelt) << item.read << " in " << item.languages;
+  }
+}
+
+TEST(ClassWords, ASubjectAPhotoMisreadByALetterIsSpeltAsItsLanguageSpellsIt) {
+  struct Case {
+    const char* read;
+    const char* languages;
+    const char* subject;
+  };
+  const Case cases[] = {
+      {"Organic Cremistry", "eng", "Organic Chemistry"},
+      {"Thermodynemics", "eng", "Thermodynamics"},
+      {"Estod\u00edstica", "spa+eng", "Estad\u00edstica"},
+      {"Droit civil", "fra+eng", "Droit civil"},
+      // Codes, numbers and short words stay, as a word as near to two does.
+      {"INFE Anatysis", "deu+eng", "INFE Analysis"},
+      {"Analysis II", "deu+eng", "Analysis II"},
+      {"Physique Ce 105", "fra+eng", "Physique Ce 105"},
+      {"Dota Structures", "eng", "Dota Structures"},
+      {"Cul", "fra+eng", "Cul"},
+  };
+  for (const Case& item : cases) {
+    EXPECT_EQ(spelledSubject(item.read, item.languages), item.subject) << item.read << " in " << item.languages;
+  }
 }
 
 // Letters as the engine places them: each 12 px wide and 20 px high, `gaps` the

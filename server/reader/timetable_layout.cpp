@@ -2,6 +2,7 @@
 
 #include "server/reader/class_words.h"
 #include "server/reader/clock_times.h"
+#include "server/reader/page_language.h"
 #include "server/reader/text_folding.h"
 #include "server/reader/weekday_names.h"
 
@@ -1210,6 +1211,21 @@ void mendRoomCodes(std::vector<ReadClass>& classes) {
   for (std::size_t at = 0; at < rooms.size(); ++at) classes[at].room = rooms[at];
 }
 
+// A room a photo ran into a class's subject is one the page writes for other classes.
+void mendRoomsInSubjects(std::vector<ReadClass>& classes) {
+  std::vector<std::string> rooms;
+  for (const ReadClass& item : classes) {
+    if (!item.room.empty()) rooms.push_back(item.room);
+  }
+  for (ReadClass& item : classes) {
+    if (!item.room.empty()) continue;
+    if (std::optional<RoomInSubject> found = roomInSubject(item.subject, rooms)) {
+      item.subject = found->subject, item.room = found->room;
+      if (item.type.empty()) item.type = found->type;
+    }
+  }
+}
+
 }  // namespace
 
 TimetableReading readTimetableLayout(const std::vector<Word>& words, const std::vector<TableCell>& cells) {
@@ -1223,6 +1239,12 @@ TimetableReading readTimetableLayout(const std::vector<Word>& words, const std::
   if (!header && reading.classes.empty()) reading.classes = readList(lines);
   mendRoomWords(reading.classes);
   mendRoomCodes(reading.classes);
+  mendRoomsInSubjects(reading.classes);
+  // Spelt in the page's languages only where its words tell them: "Derecho" is no
+  // misread English word.
+  if (std::optional<std::string> languages = readingLanguages(words)) {
+    for (ReadClass& item : reading.classes) item.subject = spelledSubject(item.subject, *languages);
+  }
   std::sort(reading.classes.begin(), reading.classes.end(), [](const ReadClass& a, const ReadClass& b) {
     return std::tie(a.day, a.start, a.subject) < std::tie(b.day, b.start, b.subject);
   });
