@@ -8,6 +8,7 @@
 #include "server/reader/text_folding.h"
 #include "server/reader/text_phrases.h"
 
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,54 @@ TEST(TextRecognizer, SmallPaleTimesOfACardAreReadAsRanges) {
     EXPECT_EQ(formatClockTime(times[0].start), ranges[at].start) << read[at].text();
     ASSERT_TRUE(times[0].end) << read[at].text();
     EXPECT_EQ(formatClockTime(*times[0].end), ranges[at].end) << read[at].text();
+  }
+}
+
+// The rows of a day list a phone app prints in a rounded face, photographed: the page in
+// a shade of the light, a little out of focus, grainy and saved as a JPEG, then enlarged
+// as a phone's picture is before reading.
+cv::Mat photographedList(const std::vector<std::string>& lines) {
+  cv::Mat page = testing::printedLines(lines, "Comfortaa 12", "#505050", "#ffffff");
+  page.convertTo(page, CV_8U, 0.7);
+  cv::GaussianBlur(page, page, {0, 0}, 1.3);
+  cv::Mat grain(page.size(), CV_16S), shades;
+  cv::RNG(7).fill(grain, cv::RNG::NORMAL, 0, 4);
+  page.convertTo(shades, CV_16S);
+  cv::Mat(shades + grain).convertTo(page, CV_8U);
+  std::vector<uchar> jpeg;
+  cv::imencode(".jpg", page, jpeg, {cv::IMWRITE_JPEG_QUALITY, 70});
+  cv::resize(cv::imdecode(jpeg, cv::IMREAD_GRAYSCALE), page, cv::Size(), 1.7, 1.7, cv::INTER_CUBIC);
+  return page;
+}
+
+TEST(TextRecognizer, TheTimesOfAListABlurredPhotoRanTogetherAreReadAgain) {
+  // Read once, the digits of three of these ran together: "TinOO - 12h00", "Wh00 - 12h00",
+  // "BN0O ~11h00". Read again enlarged and levelled, each holds its range.
+  struct Row {
+    const char* printed;
+    const char* start;
+    const char* end;
+  };
+  const Row rows[] = {
+      {"11h00 \u2013 12h00   Marketing, Sala B7", "11:00", "12:00"},
+      {"10h00 \u2013 12h00   Estat\u00edstica, Sala 204", "10:00", "12:00"},
+      {"15h00 \u2013 16h00   Direito", "15:00", "16:00"},
+      {"8h00 \u2013 11h00   Gest\u00e3o, Sala B7", "08:00", "11:00"},
+      {"12:00 PM \u2013 2:00 PM", "12:00", "14:00"},
+  };
+  std::vector<std::string> lines;
+  for (const Row& row : rows) lines.push_back(row.printed);
+  cv::Mat page = photographedList(lines);
+  std::vector<Word> words =
+      PhrasedPage(page, page).read("por+eng", std::chrono::steady_clock::now() + std::chrono::seconds(60));
+  std::vector<TextLine> read = groupLines(words);
+  ASSERT_EQ(read.size(), std::size(rows));
+  for (std::size_t at = 0; at < read.size(); ++at) {
+    std::vector<FoundTime> times = findTimes(read[at].text(), TimeText::TimesOnly);
+    ASSERT_FALSE(times.empty()) << read[at].text();
+    EXPECT_EQ(formatClockTime(times[0].start), rows[at].start) << read[at].text();
+    ASSERT_TRUE(times[0].end) << read[at].text();
+    EXPECT_EQ(formatClockTime(*times[0].end), rows[at].end) << read[at].text();
   }
 }
 
