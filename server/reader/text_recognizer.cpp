@@ -575,6 +575,10 @@ std::optional<std::vector<Word>> PhrasedPage::readTimesAgain(const Box& box, con
     std::vector<Word> words = readPhrase(reading, PhraseLines::One, languages, deadline);
     if (holdsRange(words)) return inPage(std::move(words), box, pieceScale);
   }
+  // Levelling can take off too much of a grainy photo's pale strokes, which its own
+  // smoothing before sharpening keeps.
+  std::vector<Word> words = readPlace(box, PhraseLines::One, languages, deadline, pieceScale, Sharpening::Steepened);
+  if (holdsRange(words)) return words;
   return std::nullopt;
 }
 

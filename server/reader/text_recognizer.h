@@ -82,9 +82,10 @@ private:
   std::vector<Word> readPlace(const Box& box, PhraseLines lines, const std::string& languages,
                               std::chrono::steady_clock::time_point deadline, double pieceScale,
                               Sharpening sharpening) const;
-  // The words of the page's `box`, a likely time line misread, read again enlarged more
-  // and levelled to its own paper: split into ink and paper, then in its shades. None
-  // when neither reading holds a range.
+  // The words of the page's `box`, a likely time line misread, read again enlarged more:
+  // levelled to its own paper and split into ink and paper, then in its shades, then
+  // sharpened as a blurred photo's print is. The first that holds a range; none when
+  // none does.
   std::optional<std::vector<Word>> readTimesAgain(const Box& box, const std::string& languages,
                                                   std::chrono::steady_clock::time_point deadline) const;
 
