@@ -356,25 +356,55 @@ constexpr double grainSmoothingSpread = 1.5;
 
 std::string textOf(const std::vector<Word>& words) { return words.empty() ? "" : lineOf(words).text(); }
 
-// Whether `words` hold a range of times that runs forward.
+// No class runs longer: a range of more, "1h00 - 12h00", lost a digit.
+constexpr int longestClassMinutes = 10 * 60;
+
+// Whether `words` hold a range of times that runs forward, no longer than a class.
 bool holdsRange(const std::vector<Word>& words) {
   std::vector<FoundTime> times = findTimes(textOf(words), TimeText::TimesOnly);
-  return std::any_of(times.begin(), times.end(), [](const FoundTime& time) { return time.end > time.start; });
+  return std::any_of(times.begin(), times.end(), [](const FoundTime& time) {
+    return time.end > time.start && *time.end - time.start <= longestClassMinutes;
+  });
 }
 
-// A phrase read as a time's digits about a dash, but as no range: the small pale times
-// of a card or a list, "M00-1500", "0900 - 00", "@h00 — 9h00". Digits outnumber its
-// letters, as they do in no room or subject beside a dash ("Raum 0.12 - Übung").
-bool misreadRange(const std::vector<Word>& words) {
+// Letters a photo reads the digits and the "h" of a time as, "11h00" read as "TINO" or
+// "TSROO".
+constexpr std::string_view digitLookAlikes = "OoDIilTSBRNnHhMW$#";
+
+// Whether `text` is shaped like a time whose digits a photo misread: three to six of
+// digits, their look-alikes and the marks between hour and minutes.
+bool timeShaped(std::string_view text) {
+  bool characters = std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.' ||
+           digitLookAlikes.find(c) != std::string_view::npos;
+  });
+  return characters && text.size() >= 3 && text.size() <= 6;
+}
+
+// Whether `text` holds a dash, or a mark a photo reads one as.
+bool dashed(const std::string& text) {
+  return text.find('-') != std::string::npos || text.find('~') != std::string::npos ||
+         text.find('=') != std::string::npos || text.find("\u2013") != std::string::npos ||
+         text.find("\u2014") != std::string::npos;
+}
+
+// A phrase likely a time line misread, as it holds a dash but no range: the small pale
+// times of a card or a list, "M00-1500", "0900 - 00", "1200 PMA - 200 PMA", "TINO = 12h00
+// Marketing". Digits outnumber its letters, or it starts with a time's digits or a word
+// shaped like one beside the dash, as no room or subject does ("Raum 0.12 - Übung").
+bool likelyMisreadTimes(const std::vector<Word>& words) {
+  if (words.empty() || holdsRange(words)) return false;
   std::string text = textOf(words);
+  if (!dashed(text)) return false;
   int digits = 0, letters = 0;
   for (unsigned char c : text) {
     if (std::isdigit(c)) ++digits;
     else if (std::isalpha(c) || c >= 0xC0) ++letters;
   }
-  bool dashed = text.find('-') != std::string::npos || text.find('~') != std::string::npos ||
-                text.find("\u2013") != std::string::npos || text.find("\u2014") != std::string::npos;
-  return digits >= 3 && digits > letters && dashed && !holdsRange(words);
+  const std::string& first = words.front().text;
+  int firstDigits = int(std::count_if(first.begin(), first.end(), [](unsigned char c) { return std::isdigit(c); }));
+  return (digits >= 3 && (digits > letters || firstDigits >= 2)) ||
+         (timeShaped(first) && dashed(text.substr(first.size(), 5)));
 }
 
 // A phrase read as one time alone, its mark lost or kept: "1400", "18.00", "9h30".
@@ -389,8 +419,34 @@ bool loneTime(const std::vector<Word>& words) {
 }
 
 // How much more than its letters' 30 pixels a misread range is enlarged when read again,
-// and sharpened, as the dots and colons of small pale print then stand apart.
+// as the dots and colons of small pale print then stand apart.
 constexpr double rereadEnlargement = 1.5;
+
+// A piece levelled to its own paper, the shadow or fill behind it taken off, and its
+// shades spread from its darkest ink to its paper: small pale print on a card's fill, or
+// under a shadow, keeps too little contrast for the engine's own threshold.
+cv::Mat levelled(const cv::Mat& piece) {
+  // The paper about each pixel: the ink closed over by a window taller than any stroke.
+  int window = std::max(3, piece.rows | 1);
+  cv::Mat paper;
+  cv::morphologyEx(piece, paper, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {window, window}));
+  cv::Mat shades, paperShades, level;
+  piece.convertTo(shades, CV_32F);
+  paper.convertTo(paperShades, CV_32F);
+  cv::divide(shades, paperShades + 1, level, 255.0);
+  cv::normalize(level, level, 0, 255, cv::NORM_MINMAX);
+  level.convertTo(level, CV_8U);
+  return level;
+}
+
+// The words read from a piece of the page's `box` enlarged by `pieceScale`, in page pixels.
+std::vector<Word> inPage(std::vector<Word> words, const Box& box, double pieceScale) {
+  for (Word& word : words) {
+    word.box = {box.x + int(word.box.x / pieceScale), box.y + int(word.box.y / pieceScale),
+                int(word.box.width / pieceScale), int(word.box.height / pieceScale)};
+  }
+  return words;
+}
 
 // A piece of the page with its letters dark on light: light letters on a dark band
 // turned over.
@@ -502,11 +558,28 @@ std::vector<Word> PhrasedPage::readPlace(const Box& box, PhraseLines lines, cons
   else enlarged = piece.clone();
   if (sharpening == Sharpening::Steepened) sharpened(enlarged, pieceScale / scale);
   std::vector<Word> words = readPhrase(enlarged, lines, languages, deadline);
-  for (Word& word : words) {
-    word.box = {box.x + int(word.box.x / pieceScale), box.y + int(word.box.y / pieceScale),
-                int(word.box.width / pieceScale), int(word.box.height / pieceScale)};
+  return inPage(std::move(words), box, pieceScale);
+}
+
+std::optional<std::vector<Word>> PhrasedPage::readTimesAgain(const Box& box, const std::string& languages,
+                                                             std::chrono::steady_clock::time_point deadline) const {
+  cv::Rect place(box.x, box.y, box.width, box.height);
+  cv::Mat piece = levelled(picture.empty() ? ink(place) : darkOnLight(picture(place)));
+  double pieceScale = scale * rereadEnlargement;
+  cv::Mat enlarged;
+  cv::resize(piece, enlarged, cv::Size(), pieceScale, pieceScale, cv::INTER_CUBIC);
+  sharpened(enlarged, rereadEnlargement);
+  cv::Mat split;
+  cv::threshold(enlarged, split, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+  for (const cv::Mat& reading : {split, enlarged}) {
+    std::vector<Word> words = readPhrase(reading, PhraseLines::One, languages, deadline);
+    if (holdsRange(words)) return inPage(std::move(words), box, pieceScale);
   }
-  return words;
+  // Levelling can take off too much of a grainy photo's pale strokes, which its own
+  // smoothing before sharpening keeps.
+  std::vector<Word> words = readPlace(box, PhraseLines::One, languages, deadline, pieceScale, Sharpening::Steepened);
+  if (holdsRange(words)) return words;
+  return std::nullopt;
 }
 
 std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::steady_clock::time_point deadline,
@@ -523,10 +596,9 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
     const TextPhrase& phrase = phrases[first + index];
     PhraseLines lines = phrase.severalLines ? PhraseLines::Several : PhraseLines::One;
     read[index] = readPlace(phrase.box, lines, languages, deadline, scale, sharpening);
-    if (lines == PhraseLines::One && misreadRange(read[index])) {
-      std::vector<Word> again =
-          readPlace(phrase.box, lines, languages, deadline, scale * rereadEnlargement, Sharpening::Steepened);
-      if (holdsRange(again)) read[index] = std::move(again);
+    if (lines == PhraseLines::One && likelyMisreadTimes(read[index])) {
+      if (std::optional<std::vector<Word>> again = readTimesAgain(phrase.box, languages, deadline))
+        read[index] = std::move(*again);
     }
   });
   // A range whose faint dash was lost between its times is found as two phrases, each
@@ -547,6 +619,10 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
     auto [left, right] = halves[index];
     Box both = phrases[first + left].box.united(phrases[first + right].box);
     joined[index] = readPlace(both, PhraseLines::One, languages, deadline, scale, sharpening);
+    if (likelyMisreadTimes(joined[index])) {
+      if (std::optional<std::vector<Word>> again = readTimesAgain(both, languages, deadline))
+        joined[index] = std::move(*again);
+    }
   });
   std::vector<bool> rejoined(read.size());
   for (std::size_t index = 0; index < halves.size(); ++index) {

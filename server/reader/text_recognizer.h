@@ -65,9 +65,9 @@ public:
   // `grounds`; each phrase is read from `picture` (the gray page as photographed, of
   // the same size) when it is given, turned dark on light on its own, and sharpened
   // when the photo is blurred (smoothed first where its paper is grainy). A phrase
-  // read as a time's digits about a dash but as no range is read again, larger and
-  // sharpened, and two side by side on a line read as lone times are read as one;
-  // each second reading is kept when it holds a range.
+  // likely a time line misread (a dash but no range, beside a time's digits) is read
+  // again, larger and levelled to its own paper, and two side by side on a line read as
+  // lone times are read as one; each second reading is kept when it holds a range.
   explicit PhrasedPage(const cv::Mat& ink, const cv::Mat& picture = {}, Grounds grounds = Grounds::Plain);
 
   // The words of the phrases of `range`, in page pixels, read in `languages`. A page
@@ -82,6 +82,12 @@ private:
   std::vector<Word> readPlace(const Box& box, PhraseLines lines, const std::string& languages,
                               std::chrono::steady_clock::time_point deadline, double pieceScale,
                               Sharpening sharpening) const;
+  // The words of the page's `box`, a likely time line misread, read again enlarged more:
+  // levelled to its own paper and split into ink and paper, then in its shades, then
+  // sharpened as a blurred photo's print is. The first that holds a range; none when
+  // none does.
+  std::optional<std::vector<Word>> readTimesAgain(const Box& box, const std::string& languages,
+                                                  std::chrono::steady_clock::time_point deadline) const;
 
   cv::Mat ink;
   cv::Mat picture;

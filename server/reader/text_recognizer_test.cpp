@@ -8,6 +8,7 @@
 #include "server/reader/text_folding.h"
 #include "server/reader/text_phrases.h"
 
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,103 @@ TEST(TextRecognizer, SmallPaleTimesOfACardAreReadAsRanges) {
     ASSERT_TRUE(times[0].end) << read[at].text();
     EXPECT_EQ(formatClockTime(*times[0].end), ranges[at].end) << read[at].text();
   }
+}
+
+// How a phone photographed a page of small print.
+struct Photographing {
+  const char* font;
+  const char* ink;
+  double light;  // the share of its shades the page keeps in the light it lay in
+  double blur;
+  double grain;  // the deviation of the sensor's grain, in shades
+  int grainSeed;
+  double enlargement;
+};
+
+// Lines printed in `photographing.font`, photographed: in a shade of the light, a little
+// out of focus, grainy and saved as a JPEG, then enlarged as a phone's picture is before
+// reading.
+cv::Mat photographedPrint(const std::vector<std::string>& lines, const Photographing& photographing) {
+  cv::Mat page = testing::printedLines(lines, photographing.font, photographing.ink, "#ffffff");
+  page.convertTo(page, CV_8U, photographing.light);
+  cv::GaussianBlur(page, page, {0, 0}, photographing.blur);
+  cv::Mat grain(page.size(), CV_16S), shades;
+  cv::RNG(photographing.grainSeed).fill(grain, cv::RNG::NORMAL, 0, photographing.grain);
+  page.convertTo(shades, CV_16S);
+  cv::Mat(shades + grain).convertTo(page, CV_8U);
+  std::vector<uchar> jpeg;
+  cv::imencode(".jpg", page, jpeg, {cv::IMWRITE_JPEG_QUALITY, 70});
+  double enlargement = photographing.enlargement;
+  cv::resize(cv::imdecode(jpeg, cv::IMREAD_GRAYSCALE), page, cv::Size(), enlargement, enlargement, cv::INTER_CUBIC);
+  return page;
+}
+
+struct TimeLine {
+  const char* printed;
+  const char* start;
+  const char* end;
+};
+
+// Each line of `lines`, photographed, read as holding its range.
+void expectRangesRead(const std::vector<TimeLine>& lines, const Photographing& photographing,
+                      const std::string& languages) {
+  std::vector<std::string> printed;
+  for (const TimeLine& line : lines) printed.push_back(line.printed);
+  cv::Mat page = photographedPrint(printed, photographing);
+  std::vector<Word> words =
+      PhrasedPage(page, page).read(languages, std::chrono::steady_clock::now() + std::chrono::seconds(60));
+  std::vector<TextLine> read = groupLines(words);
+  ASSERT_EQ(read.size(), lines.size());
+  for (std::size_t at = 0; at < read.size(); ++at) {
+    std::vector<FoundTime> times = findTimes(read[at].text(), TimeText::TimesOnly);
+    ASSERT_FALSE(times.empty()) << read[at].text();
+    EXPECT_EQ(formatClockTime(times[0].start), lines[at].start) << read[at].text();
+    ASSERT_TRUE(times[0].end) << read[at].text();
+    EXPECT_EQ(formatClockTime(*times[0].end), lines[at].end) << read[at].text();
+  }
+}
+
+TEST(TextRecognizer, TheTimesOfAListABlurredPhotoRanTogetherAreReadAgain) {
+  // A day list a phone app prints in a rounded face. Read once, the digits of three of
+  // these ran together: "TinOO - 12h00", "Wh00 - 12h00", "BN0O ~11h00". Read again
+  // enlarged and levelled to their paper, each holds its range.
+  expectRangesRead(
+      {
+          {"11h00 \u2013 12h00   Marketing, Sala B7", "11:00", "12:00"},
+          {"10h00 \u2013 12h00   Estat\u00edstica, Sala 204", "10:00", "12:00"},
+          {"15h00 \u2013 16h00   Direito", "15:00", "16:00"},
+          {"8h00 \u2013 11h00   Gest\u00e3o, Sala B7", "08:00", "11:00"},
+          {"12:00 PM \u2013 2:00 PM", "12:00", "14:00"},
+      },
+      {.font = "Comfortaa 12",
+       .ink = "#505050",
+       .light = 0.7,
+       .blur = 1.3,
+       .grain = 4,
+       .grainSeed = 7,
+       .enlargement = 1.7},
+      "por+eng");
+}
+
+TEST(TextRecognizer, TheTimesOfAGrainyCardAreReadAgainSmoothed) {
+  // Pale times on a grainy photo. Read again levelled, the first still came back as no
+  // range, "11/00 AM - 12,00 PM": levelling takes off pale strokes with the grain.
+  // Smoothed and sharpened, as the photo's print is, it holds its range.
+  expectRangesRead(
+      {
+          {"11:00 AM \u2013 12:00 PM", "11:00", "12:00"},
+          {"2:00 PM \u2013 5:00 PM", "14:00", "17:00"},
+          {"10:00 AM \u2013 1:00 PM", "10:00", "13:00"},
+          {"8:00 AM \u2013 9:00 AM", "08:00", "09:00"},
+      },
+      {.font = "Open Sans 11",
+       .ink = "#707070",
+       .light = 0.8,
+       .blur = 1.1,
+       .grain = 5,
+       .grainSeed = 3,
+       .enlargement = 1.6},
+      "cat+eng");
 }
 
 // The right end of the ink of `text` printed alone from the margin of `printedLines`.
