@@ -508,6 +508,34 @@ TEST(TimetableLayout, DaysDownReadThroughAPhotosBlurredLabels) {
   }
 }
 
+// A name down a days-down grid's side a photo misread as another day's: "Dim:" of
+// "Dimarts" is Sunday's abbreviation, "DI" of "Dl" Tuesday's. The names read right
+// step evenly down the rows, and the misread one takes the day of its row, as does
+// the first when it was lost on a dark band, its row over the first name read.
+TEST(TimetableLayout, DaysDownANameMisreadAsAnotherDayTakesItsRows) {
+  struct Case {
+    std::vector<std::string> sideLabels;  // from Monday's row down, rows of 100 px
+    const char* name;
+  };
+  const Case cases[] = {{{"Dilluns", "Dim: rts", "Dimecres", "Dijous", "Divendres"}, "a later day's"},
+                        {{"DI", "Dt", "Dc", "Dj", "Dv"}, "the next day's, on the first row"},
+                        {{"", "Dimarts", "Dimecres", "Dijous", "Divendres"}, "the first lost"}};
+  for (const Case& item : cases) {
+    std::vector<Word> words;
+    appendHourLabelsAcross(words);
+    for (std::size_t row = 0; row < item.sideLabels.size(); ++row)
+      append(words, wordsAt(item.sideLabels[row], 10, 60 + int(row) * 100));
+    append(words, wordsAt("Química", 210, 60));
+    append(words, wordsAt("Física", 330, 160));
+    append(words, wordsAt("Dret", 450, 360));
+    TimetableReading reading = readTimetableLayout(words, {});
+    ASSERT_EQ(reading.classes.size(), 3u) << item.name;
+    EXPECT_EQ(reading.classes[0], (ReadClass{"Química", "", "", 0, "08:00", "09:00", false, {}})) << item.name;
+    EXPECT_EQ(reading.classes[1], (ReadClass{"Física", "", "", 1, "09:00", "10:00", false, {}})) << item.name;
+    EXPECT_EQ(reading.classes[2], (ReadClass{"Dret", "", "", 3, "10:00", "11:00", false, {}})) << item.name;
+  }
+}
+
 // A ruled days-down grid whose names a photo left unreadable, white on a dark band:
 // its rows are the days, from Monday on a grid of five rows, or from the one name read.
 TEST(TimetableLayout, DaysDownRowsAreTheDaysWhereTheirNamesDidNotRead) {
@@ -694,6 +722,16 @@ TEST(TimetableLayout, AxesKeepTheLabelsTheirNeighboursAgreeOn) {
     append(words, wordsAt("Dienstag", 10, 160));
     append(words, wordsAt("Physik", 570, 160));
     readAs(words, {}, "Physik", {1, "11:00", "12:00"}, "an hour read a few minutes off");
+  }
+  {
+    // The first label among them: the step between "08.08" and "11.08" is no hour's.
+    std::vector<Word> words;
+    const char* hours[] = {"08.08", "09.00", "10.00", "11.08", "12.00"};
+    for (int column = 0; column < 5; ++column) append(words, wordsAt(hours[column], 230 + column * 120, 20));
+    append(words, wordsAt("Dilluns", 10, 60));
+    append(words, wordsAt("Dimarts", 10, 160));
+    append(words, wordsAt("Biologia", 210, 60));
+    readAs(words, {}, "Biologia", {0, "08:00", "09:00"}, "hours read off the fifths, the first among them");
   }
   {
     std::vector<Word> words;

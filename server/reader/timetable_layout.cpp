@@ -809,15 +809,22 @@ std::vector<std::pair<Box, int>> hourLabels(const TextLine& line) {
 std::vector<std::pair<Box, int>> evenHourLabels(const TextLine& line, const std::vector<std::pair<Box, int>>& labels,
                                                 int sideRight) {
   auto offStep = [](double steps) { return std::abs(steps - std::round(steps)); };
+  // A grid's hours stand on the hour's fifths: labels off them, "10.08" and "15.08"
+  // with a "0" read as "8", would set the scale a few minutes off and the step between
+  // them and "12.00" to 68 minutes. Such a label takes the hour of its place, as a scrap does.
   std::vector<std::pair<int, int>> places;
-  for (const auto& [box, minutes] : labels) places.push_back({box.centerX(), minutes});
+  std::vector<std::size_t> onFifths;  // the labels the places are of
+  for (std::size_t index = 0; index < labels.size(); ++index) {
+    const auto& [box, minutes] = labels[index];
+    if (minutes % 5 == 0) places.push_back({box.centerX(), minutes}), onFifths.push_back(index);
+  }
   // Within a sixth of an hour's width of where its minutes put it.
   EvenScale best = evenScale(places, 10);
   if (best.agreeing.size() < 2 || best.agreeing.size() * 2 < labels.size()) return labels;
   std::vector<int> agreeingMinutes;
-  for (std::size_t index : best.agreeing) agreeingMinutes.push_back(labels[index].second);
+  for (std::size_t index : best.agreeing) agreeingMinutes.push_back(places[index].second);
   int step = commonStep(agreeingMinutes);
-  const auto& [fromBox, fromMinutes] = labels[best.from];
+  const auto& [fromBox, fromMinutes] = labels[onFifths[best.from]];
   auto stepsFrom = [&](const Box& box, int stepMinutes) {
     return (box.centerX() - fromBox.centerX()) / (best.pixelsPerValue * stepMinutes);
   };
@@ -946,9 +953,11 @@ std::vector<std::pair<int, Box>> unreadSideDays(const std::vector<std::pair<int,
 }
 
 // The weekdays down a grid's side, top to bottom, each with its label, from the first
-// words of the lines under the header left of the first column. A name a photo garbled,
-// "bretag" for "Freitag", takes the day its place gives, as the days step evenly down
-// from the names read; a day whose label was lost is put back between its neighbours.
+// words of the lines under the header left of the first column. The names read stand
+// on one even scale down the side: one a photo misread as another day's, "Dim:" (a
+// Sunday) of "Dimarts", is off it. Such a name, like one a photo garbled ("bretag" for
+// "Freitag"), takes the day its place gives, as the days step evenly down from the
+// names on the scale; a day whose label was lost is put back between its neighbours.
 std::vector<std::pair<int, Box>> sideDays(const std::vector<TextLine>& lines, const std::vector<TableCell>& cells,
                                           int headerBottom, int firstColumn, int columnPitch) {
   std::vector<std::pair<std::optional<int>, Box>> labels;
@@ -957,9 +966,29 @@ std::vector<std::pair<int, Box>> sideDays(const std::vector<TextLine>& lines, co
     if (line.box.y <= headerBottom || first.box.right() > firstColumn) continue;
     labels.push_back({weekdayFromBlurredName(first.text), first.box});
   }
+  std::vector<std::pair<int, int>> places;  // of the names read, each its row and day
+  std::vector<std::size_t> named;           // their labels
+  std::vector<int> unread, heights;
+  for (std::size_t index = 0; index < labels.size(); ++index) {
+    const auto& [day, box] = labels[index];
+    if (day) places.push_back({box.centerY(), *day}), named.push_back(index);
+    else unread.push_back(box.centerY());
+    heights.push_back(box.height);
+  }
   std::vector<std::pair<int, Box>> read;
-  for (const auto& [day, box] : labels) {
-    if (day && (read.empty() || *day > read.back().first)) read.push_back({*day, box});
+  if (!named.empty()) {
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    // A day's row holds a class of a line or more under its label's.
+    EvenScale scale = evenScale(places, 0.25, unread, heights[heights.size() / 2] * 2);
+    // Without two names on a scale, the first read is the one to go by.
+    if (scale.agreeing.size() < 2) scale.agreeing = {0};
+    std::vector<bool> onScale(named.size(), false);
+    for (std::size_t index : scale.agreeing) onScale[index] = true;
+    for (std::size_t index = 0; index < named.size(); ++index) {
+      auto& [day, box] = labels[named[index]];
+      if (onScale[index]) read.push_back({*day, box});
+      else day.reset();
+    }
   }
   if (read.size() < 2) return unreadSideDays(read, cells, headerBottom, firstColumn, columnPitch);
   std::vector<double> pitches;  // pixels per day between names read one after another
@@ -989,6 +1018,14 @@ std::vector<std::pair<int, Box>> sideDays(const std::vector<TextLine>& lines, co
       }
     }
     complete.push_back({day, box});
+  }
+  // The first names lost, white on a dark band, leave their rows over the first read,
+  // under the header: the days before it, as far as those rows go.
+  for (int day = complete.front().first - 1; day >= 0; --day) {
+    Box before = complete.front().second;
+    before.y -= int(std::lround(pitch));
+    if (before.y <= headerBottom) break;
+    complete.insert(complete.begin(), {day, before});
   }
   return complete;
 }
