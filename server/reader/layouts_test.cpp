@@ -279,6 +279,31 @@ TEST(TimetableLayout, PhoneAppCardsUnderBlurredHeadings) {
   EXPECT_EQ(reading.classes[2], (ReadClass{"Marketing", "", "", 2, "14:00", "17:00", true, {}}));
 }
 
+// A photo of cards: the dark top edge of a card read as a day's abbreviation six pixels
+// wide, "fr" after "Martedì", and a heading beside the scraps the photo's dark edge
+// reads, "2, Es Divendres". Neither moves a class to another day.
+TEST(TimetableLayout, CardsKeepTheirDayThroughAPhotosEdges) {
+  std::vector<Word> words;
+  append(words, wordsAt("Martedì", 50, 10));
+  words.push_back({"fr", {63, 45, 6, 14}, 41});
+  append(words, wordsAt("08:00 - 11:00", 90, 70));
+  append(words, wordsAt("Diritto privato", 90, 100));
+  append(words, wordsAt("Aula 12 · Lezione", 90, 130));
+  append(words, wordsAt("Dijous", 50, 180));
+  append(words, wordsAt("09.00 - 12.00", 90, 230));
+  append(words, wordsAt("Economia", 90, 260));
+  words.push_back({"2,", {10, 322, 20, 22}, 20});
+  words.push_back({"Es", {14, 316, 16, 28}, 40});
+  append(words, wordsAt("Divendres", 50, 320));
+  append(words, wordsAt("10.00 - 13.00", 90, 370));
+  append(words, wordsAt("Història", 90, 400));
+  TimetableReading reading = readTimetableLayout(words, {});
+  ASSERT_EQ(reading.classes.size(), 3u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Diritto privato", "Aula 12", "Lezione", 1, "08:00", "11:00", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Economia", "", "", 3, "09:00", "12:00", false, {}}));
+  EXPECT_EQ(reading.classes[2], (ReadClass{"Història", "", "", 4, "10:00", "13:00", false, {}}));
+}
+
 // Labels 08:00 to 12:00 over columns of 120 px from x = 200, each centred on its column.
 void appendHourLabelsAcross(std::vector<Word>& words) {
   for (int hour = 8; hour < 13; ++hour)

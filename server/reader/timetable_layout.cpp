@@ -669,6 +669,27 @@ std::vector<Word> withoutBarScraps(const std::vector<Word>& words, int left) {
   return kept;
 }
 
+// A line of a sliver alone, far narrower than its letters would make it, as the dark
+// top edge of a card reads, "fr" six pixels wide: no word at all.
+bool onlyASliver(const TextLine& line) {
+  const Word& word = line.words.front();
+  return line.words.size() == 1 && word.text.size() >= 2 && word.box.width * 5 < word.box.height * 3;
+}
+
+// The word of a line that holds one alone, as a day's heading does: the line's only
+// word, or its only full weekday name beside scraps the engine was unsure of, as the
+// photo's dark edge beside it reads ("2, Es Divendres"); none otherwise.
+const Word* wordAlone(const TextLine& line) {
+  if (line.words.size() == 1) return &line.words.front();
+  const Word* sure = nullptr;
+  for (const Word& word : line.words) {
+    if (word.confidence < unsureConfidence) continue;
+    if (sure) return nullptr;
+    sure = &word;
+  }
+  return sure && isFullWeekdayName(sure->text) ? sure : nullptr;
+}
+
 // "Mon 09:00–10:30 Mathematics, Room 101, Lecture"; a line with only a weekday name
 // sets the day of the lines under it. A line with only a time range starts a card of
 // a phone app: the subject, room and type follow on the lines under it.
@@ -699,27 +720,30 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
     card.reset();
   };
   for (const TextLine& line : lines) {
-    std::optional<int> day = weekdayFromWord(line.words.front().text);
+    if (onlyASliver(line)) continue;
+    std::string text = line.text();
+    std::vector<FoundTime> times = lineTimes(text);
+    // A line of times names its day, if any, with the word it begins with.
+    const Word* alone = times.empty() ? wordAlone(line) : line.words.size() == 1 ? &line.words.front() : nullptr;
+    const Word& first = alone ? *alone : line.words.front();
+    std::optional<int> day = weekdayFromWord(first.text);
     // A line of one name alone is a day's heading, where a photo's blur leaves a name a
     // letter off, "Dimecrez"; an abbreviation alone heads a day only after the days
     // before it, as a card's coloured edge reads as "di" or "Mo" beside the headings.
-    bool heading = line.words.size() == 1 &&
-                   (isFullWeekdayName(line.words.front().text) || (day && (!currentDay || *day > *currentDay)));
-    if (line.words.size() == 1 && !day) {
-      day = weekdayFromBlurredName(line.words.front().text);
+    bool heading = alone && (isFullWeekdayName(first.text) || (day && (!currentDay || *day > *currentDay)));
+    if (alone && !day) {
+      day = weekdayFromBlurredName(first.text);
       // A word alone where a day's heading is due, after a class's lines rather than
       // as a card's subject under its times, is held to the next days' names.
       bool headingDue = !card || card->parts.size() >= 2;
-      if (!day && headingDue) day = weekdayInOrder(line.words.front().text, currentDay);
+      if (!day && headingDue) day = weekdayInOrder(first.text, currentDay);
       heading = day.has_value();
     }
-    std::string text = line.text();
-    std::vector<FoundTime> times = lineTimes(text);
     if (times.empty() || !times.front().end) {
-      if (heading || (day && isFullWeekdayName(line.words.front().text))) {
+      if (heading || (day && isFullWeekdayName(first.text))) {
         finishCard();
         currentDay = day;
-      } else if (card && !(day && line.words.size() == 1)) {
+      } else if (card && !(day && alone)) {
         std::vector<Word> kept = withoutBarScraps(line.words, card->left);
         if (kept.empty()) continue;
         std::vector<std::string> parts = splitAtCommas(lineOf(kept).text());
@@ -732,7 +756,7 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
     }
     finishCard();
     std::string rest = withoutTimes(text, {times.front()});
-    if (day) rest = rest.substr(std::min(rest.size(), line.words.front().text.size()));
+    if (day) rest = rest.substr(std::min(rest.size(), first.text.size()));
     ReadClass item;
     item.day = day.value_or(currentDay.value_or(0));
     item.flagged = (!day && !currentDay) || line.confidence() < unsureConfidence || mendLostTens(times.front());
