@@ -33,11 +33,14 @@ TEST(TimetableLayout, ListLinesWithDaysInFrontOrAsHeadings) {
   append(words, wordsAt("Tue 11:00-12:30 Linear Algebra, Lab", 10, 50));
   append(words, wordsAt("Donnerstag", 10, 90));
   append(words, wordsAt("8h-10h Physik, Raum 2.14, Übung", 10, 130, 20, 40));
+  // The "1" of "11:00" lost on a line the engine was unsure of: mended all the same.
+  append(words, wordsAt("01:00-14:00 Datenbanken", 10, 170, 20, 40));
   TimetableReading reading = readTimetableLayout(words, {});
-  ASSERT_EQ(reading.classes.size(), 3u);
+  ASSERT_EQ(reading.classes.size(), 4u);
   EXPECT_EQ(reading.classes[0], (ReadClass{"Mathematics", "Room 101", "Lecture", 0, "09:00", "10:30", false, {}}));
   EXPECT_EQ(reading.classes[1], (ReadClass{"Linear Algebra", "", "Lab", 1, "11:00", "12:30", false, {}}));
   EXPECT_EQ(reading.classes[2], (ReadClass{"Physik", "Raum 2.14", "Übung", 3, "08:00", "10:00", true, {}}));
+  EXPECT_EQ(reading.classes[3], (ReadClass{"Datenbanken", "", "", 3, "11:00", "14:00", true, {}}));
   EXPECT_FALSE(reading.hasColors);
 }
 

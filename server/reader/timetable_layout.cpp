@@ -759,7 +759,8 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
     if (day) rest = rest.substr(std::min(rest.size(), first.text.size()));
     ReadClass item;
     item.day = day.value_or(currentDay.value_or(0));
-    item.flagged = (!day && !currentDay) || line.confidence() < unsureConfidence || mendLostTens(times.front());
+    bool mended = mendLostTens(times.front());
+    item.flagged = (!day && !currentDay) || line.confidence() < unsureConfidence || mended;
     item.start = formatClockTime(times.front().start);
     item.end = formatClockTime(*times.front().end);
     if (day) currentDay = day;
