@@ -469,8 +469,9 @@ TEST(TimetableLayout, BlurredHeadingsFollowTheWeeksOrder) {
 }
 
 // Phone-app cards as a photo reads them: the coloured bar at a card's side read as a
-// letter before a line or as a line of its own, and the room and type under the
-// subject garbled past reading. Neither is any part of the subject.
+// letter before a line or as a line of its own, the photo's dark edge beside a card
+// read as words, and the room and type under the subject garbled past reading. None is
+// any part of the subject.
 TEST(TimetableLayout, ACardsBarAndGarbledFieldsStayOutOfItsSubject) {
   std::vector<Word> words;
   append(words, wordsAt("Lunedì", 10, 10));
@@ -482,10 +483,15 @@ TEST(TimetableLayout, ACardsBarAndGarbledFieldsStayOutOfItsSubject) {
   append(words, wordsAt("R", 14, 210));
   append(words, wordsAt("Mechanik", 40, 210));
   append(words, wordsAt("HS 12 · Seminar", 40, 240));
+  // The photo's dark edge beside the card, read as words the engine was unsure of.
+  append(words, wordsAt("16:00 - 17:00", 40, 280));
+  append(words, wordsAt("de", 0, 310, 20, 40));
+  append(words, wordsAt("Chemie", 40, 310));
   TimetableReading reading = readTimetableLayout(words, {});
-  ASSERT_EQ(reading.classes.size(), 2u);
+  ASSERT_EQ(reading.classes.size(), 3u);
   EXPECT_EQ(reading.classes[0], (ReadClass{"Storia", "", "", 0, "10:00", "11:00", false, {}}));
   EXPECT_EQ(reading.classes[1], (ReadClass{"Mechanik", "HS 12", "Seminar", 0, "13:00", "14:00", false, {}}));
+  EXPECT_EQ(reading.classes[2], (ReadClass{"Chemie", "", "", 0, "16:00", "17:00", true, {}}));
 }
 
 // The rooms of a page share their word: one a photo garbled takes it, a room word of

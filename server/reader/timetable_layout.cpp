@@ -658,12 +658,14 @@ std::vector<ReadClass> readGrid(const std::vector<Word>& words, const std::vecto
   return classes;
 }
 
-// The words of a card's line without the scrap its coloured bar reads as left of where
-// the card's text begins, `left`: a letter or mark, "R Mechanik", "ì", "7".
+// The words of a card's line without the scraps its coloured bar or the photo's dark
+// edge read as left of where the card's text begins, `left`: a letter or mark, "R
+// Mechanik", "ì", "7", or words the engine was unsure of, "de Comptabilitat".
 std::vector<Word> withoutBarScraps(const std::vector<Word>& words, int left) {
   std::vector<Word> kept;
   for (const Word& word : words) {
-    bool scrap = kept.empty() && word.box.right() <= left && foldWord(word.text).size() <= 1;
+    bool scrap = kept.empty() && word.box.right() <= left &&
+                 (foldWord(word.text).size() <= 1 || word.confidence < unsureConfidence);
     if (!scrap) kept.push_back(word);
   }
   return kept;
