@@ -33,11 +33,14 @@ TEST(TimetableLayout, ListLinesWithDaysInFrontOrAsHeadings) {
   append(words, wordsAt("Tue 11:00-12:30 Linear Algebra, Lab", 10, 50));
   append(words, wordsAt("Donnerstag", 10, 90));
   append(words, wordsAt("8h-10h Physik, Raum 2.14, Übung", 10, 130, 20, 40));
+  // The "1" of "11:00" lost on a line the engine was unsure of: mended all the same.
+  append(words, wordsAt("01:00-14:00 Datenbanken", 10, 170, 20, 40));
   TimetableReading reading = readTimetableLayout(words, {});
-  ASSERT_EQ(reading.classes.size(), 3u);
+  ASSERT_EQ(reading.classes.size(), 4u);
   EXPECT_EQ(reading.classes[0], (ReadClass{"Mathematics", "Room 101", "Lecture", 0, "09:00", "10:30", false, {}}));
   EXPECT_EQ(reading.classes[1], (ReadClass{"Linear Algebra", "", "Lab", 1, "11:00", "12:30", false, {}}));
   EXPECT_EQ(reading.classes[2], (ReadClass{"Physik", "Raum 2.14", "Übung", 3, "08:00", "10:00", true, {}}));
+  EXPECT_EQ(reading.classes[3], (ReadClass{"Datenbanken", "", "", 3, "11:00", "14:00", true, {}}));
   EXPECT_FALSE(reading.hasColors);
 }
 
@@ -279,6 +282,31 @@ TEST(TimetableLayout, PhoneAppCardsUnderBlurredHeadings) {
   EXPECT_EQ(reading.classes[2], (ReadClass{"Marketing", "", "", 2, "14:00", "17:00", true, {}}));
 }
 
+// A photo of cards: the dark top edge of a card read as a day's abbreviation six pixels
+// wide, "fr" after "Martedì", and a heading beside the scraps the photo's dark edge
+// reads, "2, Es Divendres". Neither moves a class to another day.
+TEST(TimetableLayout, CardsKeepTheirDayThroughAPhotosEdges) {
+  std::vector<Word> words;
+  append(words, wordsAt("Martedì", 50, 10));
+  words.push_back({"fr", {63, 45, 6, 14}, 41});
+  append(words, wordsAt("08:00 - 11:00", 90, 70));
+  append(words, wordsAt("Diritto privato", 90, 100));
+  append(words, wordsAt("Aula 12 · Lezione", 90, 130));
+  append(words, wordsAt("Dijous", 50, 180));
+  append(words, wordsAt("09.00 - 12.00", 90, 230));
+  append(words, wordsAt("Economia", 90, 260));
+  words.push_back({"2,", {10, 322, 20, 22}, 20});
+  words.push_back({"Es", {14, 316, 16, 28}, 40});
+  append(words, wordsAt("Divendres", 50, 320));
+  append(words, wordsAt("10.00 - 13.00", 90, 370));
+  append(words, wordsAt("Història", 90, 400));
+  TimetableReading reading = readTimetableLayout(words, {});
+  ASSERT_EQ(reading.classes.size(), 3u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Diritto privato", "Aula 12", "Lezione", 1, "08:00", "11:00", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Economia", "", "", 3, "09:00", "12:00", false, {}}));
+  EXPECT_EQ(reading.classes[2], (ReadClass{"Història", "", "", 4, "10:00", "13:00", false, {}}));
+}
+
 // Labels 08:00 to 12:00 over columns of 120 px from x = 200, each centred on its column.
 void appendHourLabelsAcross(std::vector<Word>& words) {
   for (int hour = 8; hour < 13; ++hour)
@@ -441,8 +469,9 @@ TEST(TimetableLayout, BlurredHeadingsFollowTheWeeksOrder) {
 }
 
 // Phone-app cards as a photo reads them: the coloured bar at a card's side read as a
-// letter before a line or as a line of its own, and the room and type under the
-// subject garbled past reading. Neither is any part of the subject.
+// letter before a line or as a line of its own, the photo's dark edge beside a card
+// read as words, and the room and type under the subject garbled past reading. None is
+// any part of the subject.
 TEST(TimetableLayout, ACardsBarAndGarbledFieldsStayOutOfItsSubject) {
   std::vector<Word> words;
   append(words, wordsAt("Lunedì", 10, 10));
@@ -454,10 +483,15 @@ TEST(TimetableLayout, ACardsBarAndGarbledFieldsStayOutOfItsSubject) {
   append(words, wordsAt("R", 14, 210));
   append(words, wordsAt("Mechanik", 40, 210));
   append(words, wordsAt("HS 12 · Seminar", 40, 240));
+  // The photo's dark edge beside the card, read as words the engine was unsure of.
+  append(words, wordsAt("16:00 - 17:00", 40, 280));
+  append(words, wordsAt("de", 0, 310, 20, 40));
+  append(words, wordsAt("Chemie", 40, 310));
   TimetableReading reading = readTimetableLayout(words, {});
-  ASSERT_EQ(reading.classes.size(), 2u);
+  ASSERT_EQ(reading.classes.size(), 3u);
   EXPECT_EQ(reading.classes[0], (ReadClass{"Storia", "", "", 0, "10:00", "11:00", false, {}}));
   EXPECT_EQ(reading.classes[1], (ReadClass{"Mechanik", "HS 12", "Seminar", 0, "13:00", "14:00", false, {}}));
+  EXPECT_EQ(reading.classes[2], (ReadClass{"Chemie", "", "", 0, "16:00", "17:00", true, {}}));
 }
 
 // The rooms of a page share their word: one a photo garbled takes it, a room word of
@@ -505,6 +539,34 @@ TEST(TimetableLayout, DaysDownReadThroughAPhotosBlurredLabels) {
     ASSERT_EQ(reading.classes.size(), 2u) << header.front();
     EXPECT_EQ(reading.classes[0], (ReadClass{"Chemie", "", "", 2, "10:00", "11:00", false, {}})) << header.front();
     EXPECT_EQ(reading.classes[1], (ReadClass{"Physik", "", "", 4, "11:00", "12:00", false, {}})) << header.front();
+  }
+}
+
+// A name down a days-down grid's side a photo misread as another day's: "Dim:" of
+// "Dimarts" is Sunday's abbreviation, "DI" of "Dl" Tuesday's. The names read right
+// step evenly down the rows, and the misread one takes the day of its row, as does
+// the first when it was lost on a dark band, its row over the first name read.
+TEST(TimetableLayout, DaysDownANameMisreadAsAnotherDayTakesItsRows) {
+  struct Case {
+    std::vector<std::string> sideLabels;  // from Monday's row down, rows of 100 px
+    const char* name;
+  };
+  const Case cases[] = {{{"Dilluns", "Dim: rts", "Dimecres", "Dijous", "Divendres"}, "a later day's"},
+                        {{"DI", "Dt", "Dc", "Dj", "Dv"}, "the next day's, on the first row"},
+                        {{"", "Dimarts", "Dimecres", "Dijous", "Divendres"}, "the first lost"}};
+  for (const Case& item : cases) {
+    std::vector<Word> words;
+    appendHourLabelsAcross(words);
+    for (std::size_t row = 0; row < item.sideLabels.size(); ++row)
+      append(words, wordsAt(item.sideLabels[row], 10, 60 + int(row) * 100));
+    append(words, wordsAt("Química", 210, 60));
+    append(words, wordsAt("Física", 330, 160));
+    append(words, wordsAt("Dret", 450, 360));
+    TimetableReading reading = readTimetableLayout(words, {});
+    ASSERT_EQ(reading.classes.size(), 3u) << item.name;
+    EXPECT_EQ(reading.classes[0], (ReadClass{"Química", "", "", 0, "08:00", "09:00", false, {}})) << item.name;
+    EXPECT_EQ(reading.classes[1], (ReadClass{"Física", "", "", 1, "09:00", "10:00", false, {}})) << item.name;
+    EXPECT_EQ(reading.classes[2], (ReadClass{"Dret", "", "", 3, "10:00", "11:00", false, {}})) << item.name;
   }
 }
 
@@ -694,6 +756,16 @@ TEST(TimetableLayout, AxesKeepTheLabelsTheirNeighboursAgreeOn) {
     append(words, wordsAt("Dienstag", 10, 160));
     append(words, wordsAt("Physik", 570, 160));
     readAs(words, {}, "Physik", {1, "11:00", "12:00"}, "an hour read a few minutes off");
+  }
+  {
+    // The first label among them: the step between "08.08" and "11.08" is no hour's.
+    std::vector<Word> words;
+    const char* hours[] = {"08.08", "09.00", "10.00", "11.08", "12.00"};
+    for (int column = 0; column < 5; ++column) append(words, wordsAt(hours[column], 230 + column * 120, 20));
+    append(words, wordsAt("Dilluns", 10, 60));
+    append(words, wordsAt("Dimarts", 10, 160));
+    append(words, wordsAt("Biologia", 210, 60));
+    readAs(words, {}, "Biologia", {0, "08:00", "09:00"}, "hours read off the fifths, the first among them");
   }
   {
     std::vector<Word> words;

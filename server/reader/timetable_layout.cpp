@@ -659,15 +659,38 @@ std::vector<ReadClass> readGrid(const std::vector<Word>& words, const std::vecto
   return classes;
 }
 
-// The words of a card's line without the scrap its coloured bar reads as left of where
-// the card's text begins, `left`: a letter or mark, "R Mechanik", "ì", "7".
+// The words of a card's line without the scraps its coloured bar or the photo's dark
+// edge read as left of where the card's text begins, `left`: a letter or mark, "R
+// Mechanik", "ì", "7", or words the engine was unsure of, "de Comptabilitat".
 std::vector<Word> withoutBarScraps(const std::vector<Word>& words, int left) {
   std::vector<Word> kept;
   for (const Word& word : words) {
-    bool scrap = kept.empty() && word.box.right() <= left && foldWord(word.text).size() <= 1;
+    bool scrap = kept.empty() && word.box.right() <= left &&
+                 (foldWord(word.text).size() <= 1 || word.confidence < unsureConfidence);
     if (!scrap) kept.push_back(word);
   }
   return kept;
+}
+
+// A line of a sliver alone, far narrower than its letters would make it, as the dark
+// top edge of a card reads, "fr" six pixels wide: no word at all.
+bool onlyASliver(const TextLine& line) {
+  const Word& word = line.words.front();
+  return line.words.size() == 1 && word.text.size() >= 2 && word.box.width * 5 < word.box.height * 3;
+}
+
+// The word of a line that holds one alone, as a day's heading does: the line's only
+// word, or its only full weekday name beside scraps the engine was unsure of, as the
+// photo's dark edge beside it reads ("2, Es Divendres"); none otherwise.
+const Word* wordAlone(const TextLine& line) {
+  if (line.words.size() == 1) return &line.words.front();
+  const Word* sure = nullptr;
+  for (const Word& word : line.words) {
+    if (word.confidence < unsureConfidence) continue;
+    if (sure) return nullptr;
+    sure = &word;
+  }
+  return sure && isFullWeekdayName(sure->text) ? sure : nullptr;
 }
 
 // "Mon 09:00–10:30 Mathematics, Room 101, Lecture"; a line with only a weekday name
@@ -700,27 +723,30 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
     card.reset();
   };
   for (const TextLine& line : lines) {
-    std::optional<int> day = weekdayFromWord(line.words.front().text);
+    if (onlyASliver(line)) continue;
+    std::string text = line.text();
+    std::vector<FoundTime> times = lineTimes(text);
+    // A line of times names its day, if any, with the word it begins with.
+    const Word* alone = times.empty() ? wordAlone(line) : line.words.size() == 1 ? &line.words.front() : nullptr;
+    const Word& first = alone ? *alone : line.words.front();
+    std::optional<int> day = weekdayFromWord(first.text);
     // A line of one name alone is a day's heading, where a photo's blur leaves a name a
     // letter off, "Dimecrez"; an abbreviation alone heads a day only after the days
     // before it, as a card's coloured edge reads as "di" or "Mo" beside the headings.
-    bool heading = line.words.size() == 1 &&
-                   (isFullWeekdayName(line.words.front().text) || (day && (!currentDay || *day > *currentDay)));
-    if (line.words.size() == 1 && !day) {
-      day = weekdayFromBlurredName(line.words.front().text);
+    bool heading = alone && (isFullWeekdayName(first.text) || (day && (!currentDay || *day > *currentDay)));
+    if (alone && !day) {
+      day = weekdayFromBlurredName(first.text);
       // A word alone where a day's heading is due, after a class's lines rather than
       // as a card's subject under its times, is held to the next days' names.
       bool headingDue = !card || card->parts.size() >= 2;
-      if (!day && headingDue) day = weekdayInOrder(line.words.front().text, currentDay);
+      if (!day && headingDue) day = weekdayInOrder(first.text, currentDay);
       heading = day.has_value();
     }
-    std::string text = line.text();
-    std::vector<FoundTime> times = lineTimes(text);
     if (times.empty() || !times.front().end) {
-      if (heading || (day && isFullWeekdayName(line.words.front().text))) {
+      if (heading || (day && isFullWeekdayName(first.text))) {
         finishCard();
         currentDay = day;
-      } else if (card && !(day && line.words.size() == 1)) {
+      } else if (card && !(day && alone)) {
         std::vector<Word> kept = withoutBarScraps(line.words, card->left);
         if (kept.empty()) continue;
         std::vector<std::string> parts = splitAtCommas(lineOf(kept).text());
@@ -733,10 +759,11 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
     }
     finishCard();
     std::string rest = withoutTimes(text, {times.front()});
-    if (day) rest = rest.substr(std::min(rest.size(), line.words.front().text.size()));
+    if (day) rest = rest.substr(std::min(rest.size(), first.text.size()));
     ReadClass item;
     item.day = day.value_or(currentDay.value_or(0));
-    item.flagged = (!day && !currentDay) || line.confidence() < unsureConfidence || mendLostTens(times.front());
+    bool mended = mendLostTens(times.front());
+    item.flagged = (!day && !currentDay) || line.confidence() < unsureConfidence || mended;
     item.start = formatClockTime(times.front().start);
     item.end = formatClockTime(*times.front().end);
     if (day) currentDay = day;
@@ -810,15 +837,22 @@ std::vector<std::pair<Box, int>> hourLabels(const TextLine& line) {
 std::vector<std::pair<Box, int>> evenHourLabels(const TextLine& line, const std::vector<std::pair<Box, int>>& labels,
                                                 int sideRight) {
   auto offStep = [](double steps) { return std::abs(steps - std::round(steps)); };
+  // A grid's hours stand on the hour's fifths: labels off them, "10.08" and "15.08"
+  // with a "0" read as "8", would set the scale a few minutes off and the step between
+  // them and "12.00" to 68 minutes. Such a label takes the hour of its place, as a scrap does.
   std::vector<std::pair<int, int>> places;
-  for (const auto& [box, minutes] : labels) places.push_back({box.centerX(), minutes});
+  std::vector<std::size_t> onFifths;  // the labels the places are of
+  for (std::size_t index = 0; index < labels.size(); ++index) {
+    const auto& [box, minutes] = labels[index];
+    if (minutes % 5 == 0) places.push_back({box.centerX(), minutes}), onFifths.push_back(index);
+  }
   // Within a sixth of an hour's width of where its minutes put it.
   EvenScale best = evenScale(places, 10);
   if (best.agreeing.size() < 2 || best.agreeing.size() * 2 < labels.size()) return labels;
   std::vector<int> agreeingMinutes;
-  for (std::size_t index : best.agreeing) agreeingMinutes.push_back(labels[index].second);
+  for (std::size_t index : best.agreeing) agreeingMinutes.push_back(places[index].second);
   int step = commonStep(agreeingMinutes);
-  const auto& [fromBox, fromMinutes] = labels[best.from];
+  const auto& [fromBox, fromMinutes] = labels[onFifths[best.from]];
   auto stepsFrom = [&](const Box& box, int stepMinutes) {
     return (box.centerX() - fromBox.centerX()) / (best.pixelsPerValue * stepMinutes);
   };
@@ -947,9 +981,11 @@ std::vector<std::pair<int, Box>> unreadSideDays(const std::vector<std::pair<int,
 }
 
 // The weekdays down a grid's side, top to bottom, each with its label, from the first
-// words of the lines under the header left of the first column. A name a photo garbled,
-// "bretag" for "Freitag", takes the day its place gives, as the days step evenly down
-// from the names read; a day whose label was lost is put back between its neighbours.
+// words of the lines under the header left of the first column. The names read stand
+// on one even scale down the side: one a photo misread as another day's, "Dim:" (a
+// Sunday) of "Dimarts", is off it. Such a name, like one a photo garbled ("bretag" for
+// "Freitag"), takes the day its place gives, as the days step evenly down from the
+// names on the scale; a day whose label was lost is put back between its neighbours.
 std::vector<std::pair<int, Box>> sideDays(const std::vector<TextLine>& lines, const std::vector<TableCell>& cells,
                                           int headerBottom, int firstColumn, int columnPitch) {
   std::vector<std::pair<std::optional<int>, Box>> labels;
@@ -958,9 +994,29 @@ std::vector<std::pair<int, Box>> sideDays(const std::vector<TextLine>& lines, co
     if (line.box.y <= headerBottom || first.box.right() > firstColumn) continue;
     labels.push_back({weekdayFromBlurredName(first.text), first.box});
   }
+  std::vector<std::pair<int, int>> places;  // of the names read, each its row and day
+  std::vector<std::size_t> named;           // their labels
+  std::vector<int> unread, heights;
+  for (std::size_t index = 0; index < labels.size(); ++index) {
+    const auto& [day, box] = labels[index];
+    if (day) places.push_back({box.centerY(), *day}), named.push_back(index);
+    else unread.push_back(box.centerY());
+    heights.push_back(box.height);
+  }
   std::vector<std::pair<int, Box>> read;
-  for (const auto& [day, box] : labels) {
-    if (day && (read.empty() || *day > read.back().first)) read.push_back({*day, box});
+  if (!named.empty()) {
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    // A day's row holds a class of a line or more under its label's.
+    EvenScale scale = evenScale(places, 0.25, unread, heights[heights.size() / 2] * 2);
+    // Without two names on a scale, the first read is the one to go by.
+    if (scale.agreeing.size() < 2) scale.agreeing = {0};
+    std::vector<bool> onScale(named.size(), false);
+    for (std::size_t index : scale.agreeing) onScale[index] = true;
+    for (std::size_t index = 0; index < named.size(); ++index) {
+      auto& [day, box] = labels[named[index]];
+      if (onScale[index]) read.push_back({*day, box});
+      else day.reset();
+    }
   }
   if (read.size() < 2) return unreadSideDays(read, cells, headerBottom, firstColumn, columnPitch);
   std::vector<double> pitches;  // pixels per day between names read one after another
@@ -990,6 +1046,14 @@ std::vector<std::pair<int, Box>> sideDays(const std::vector<TextLine>& lines, co
       }
     }
     complete.push_back({day, box});
+  }
+  // The first names lost, white on a dark band, leave their rows over the first read,
+  // under the header: the days before it, as far as those rows go.
+  for (int day = complete.front().first - 1; day >= 0; --day) {
+    Box before = complete.front().second;
+    before.y -= int(std::lround(pitch));
+    if (before.y <= headerBottom) break;
+    complete.insert(complete.begin(), {day, before});
   }
   return complete;
 }
