@@ -1,5 +1,6 @@
 #include "server/reader/class_words.h"
 
+#include "platform/text/graphemes.h"
 #include "server/reader/spelling_dictionaries.h"
 #include "server/reader/text_folding.h"
 
@@ -78,11 +79,6 @@ std::vector<std::string> wordsOf(const std::string& text) {
   return words;
 }
 
-// The characters of UTF-8 text: "Satã" has four.
-std::size_t charactersIn(std::string_view text) {
-  return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 bool hasDigit(const std::string& text) { return text.find_first_of("0123456789") != std::string::npos; }
 
 // Punctuation and the bars of rulings, never a room's last letter.
@@ -91,9 +87,7 @@ bool isTrailingScrap(char c) { return std::string_view(":;|\\/-~_,.'\"!").find(c
 // One character beyond ASCII alone, as a speck after a room's code reads: "à", "ÿ", "—".
 // No room's code is one.
 bool isOneCharacterBeyondAscii(const std::string& word) {
-  auto lead = static_cast<unsigned char>(word[0]);
-  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  return length > 0 && word.size() == length;
+  return !word.empty() && static_cast<unsigned char>(word[0]) >= 0x80 && text::graphemeCount(word) == 1;
 }
 
 // A short code after a room word whose digits a photo read as letters: "BS" is "B5",
@@ -123,7 +117,7 @@ std::optional<std::string> roomWordBefore(const std::string& word, const std::st
   if (isRoomWord(word)) return word;
   if (std::optional<std::string> near = nearRoomWord(word)) return near;
   std::string folded = foldWord(word);
-  if (folded.size() < 4 || folded.size() != charactersIn(word)) return std::nullopt;
+  if (folded.size() < 4 || folded.size() != text::graphemeCount(word)) return std::nullopt;
   for (std::string_view roomWord : roomWords) {
     if (roomWord.size() != folded.size() || roomWord[0] != folded[0] || lettersApart(folded, roomWord) > 2) continue;
     std::string near(roomWord);
@@ -243,7 +237,7 @@ bool isRoomWord(std::string_view word) {
 std::optional<std::string> nearRoomWord(std::string_view word) {
   std::string folded = foldWord(word);
   // A letter's accent is a photo's speck as often as not, "Satã"; punctuation is no letter.
-  if (folded.size() < 3 || folded.size() != charactersIn(word)) return std::nullopt;
+  if (folded.size() < 3 || folded.size() != text::graphemeCount(word)) return std::nullopt;
   for (std::string_view roomWord : roomWords) {
     if (roomWord.size() != folded.size()) continue;
     // Three letters are too few to mend but for the middle one: "Lob" is "Lab".
@@ -363,7 +357,7 @@ std::optional<RoomInSubject> roomInSubject(const std::string& subject, const std
   if (words.size() < 3) return std::nullopt;
   const std::string& code = words.back();
   const std::string& word = words[words.size() - 2];
-  if (code.size() != 1 || !std::isupper(static_cast<unsigned char>(code[0])) || charactersIn(word) < 4)
+  if (code.size() != 1 || !std::isupper(static_cast<unsigned char>(code[0])) || text::graphemeCount(word) < 4)
     return std::nullopt;
   std::optional<std::string> roomWord = isRoomWord(word) ? std::optional(word) : nearRoomWord(word);
   std::string before = subjectBefore(words.size() - 2);

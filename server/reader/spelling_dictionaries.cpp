@@ -1,6 +1,7 @@
 #include "server/reader/spelling_dictionaries.h"
 
 #include "platform/text/case_mapping.h"
+#include "platform/text/graphemes.h"
 
 #include <hunspell.hxx>
 
@@ -92,18 +93,6 @@ std::optional<bool> listedAsItsOwn(std::string_view word, std::string_view langu
                      [&](const std::string& analysis) { return text::lowercased(stemOf(analysis)) == lowered; });
 }
 
-// The characters of a word, each a letter's bytes: "Física" is "F", "í", "s", "i", "c", "a".
-std::vector<std::string_view> charactersOf(std::string_view word) {
-  std::vector<std::string_view> characters;
-  for (std::size_t at = 0; at < word.size();) {
-    auto lead = static_cast<unsigned char>(word[at]);
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    characters.push_back(word.substr(at, length));
-    at += length;
-  }
-  return characters;
-}
-
 // The languages of a Tesseract list: "spa" and "eng" of "spa+eng".
 std::vector<std::string_view> languagesOf(std::string_view list) {
   std::vector<std::string_view> languages;
@@ -153,7 +142,7 @@ std::optional<std::string> lookAlikeSpelling(std::string_view word, std::string_
     several = found.has_value();
     found = std::move(variant);
   };
-  std::vector<std::string_view> characters = charactersOf(word);
+  std::vector<std::string> characters = text::graphemes(word);
   for (std::size_t at = 0; at < characters.size(); ++at) {
     for (const auto& group : lookAlikeLetters) {
       if (std::find(std::begin(group), std::end(group), characters[at]) == std::end(group)) continue;
@@ -161,7 +150,7 @@ std::optional<std::string> lookAlikeSpelling(std::string_view word, std::string_
         if (instead.empty() || instead == characters[at]) continue;
         std::string variant;
         for (std::size_t other = 0; other < characters.size(); ++other)
-          variant += other == at ? instead : characters[other];
+          variant += other == at ? instead : std::string_view(characters[other]);
         consider(std::move(variant));
       }
     }
