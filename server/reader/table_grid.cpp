@@ -388,27 +388,6 @@ cv::Mat joinedRulings(const cv::Mat& horizontal, const cv::Mat& vertical) {
   return walls;
 }
 
-// The edges of the blocks of `fill`, wiped like lines before reading. A block's edge is
-// the outline of its box: a photo's blur and uneven light leave the fill's own outline
-// ragged, and it turns into the letters written close to the block's edge, which the
-// wipe would cut ("Fi ca" for "Física"). Fills no block was found in keep their outline.
-cv::Mat blockEdges(const cv::Mat& fill, const std::vector<TableCell>& blocks) {
-  constexpr int width = 7;
-  cv::Mat edges;
-  cv::morphologyEx(fill, edges, cv::MORPH_GRADIENT, cv::getStructuringElement(cv::MORPH_RECT, {width, width}));
-  for (const TableCell& block : blocks) {
-    cv::Rect around(block.box.x - width / 2, block.box.y - width / 2, block.box.width + width,
-                    block.box.height + width);
-    edges(around & cv::Rect({}, fill.size())).setTo(0);
-  }
-  // Drawn once every block is cleared: blocks touching share an edge.
-  for (const TableCell& block : blocks) {
-    cv::Rect box(block.box.x, block.box.y, block.box.width - 1, block.box.height - 1);
-    cv::rectangle(edges, box, cv::Scalar(255), width);
-  }
-  return edges;
-}
-
 }  // namespace
 
 TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
@@ -432,12 +411,15 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   cv::Mat walls;
   cv::bitwise_not(fill, walls);
   wallColourSteps(page, ink, fill, walls);
+  // The edges of the blocks are wiped like lines before reading.
+  cv::Mat edges;
+  cv::morphologyEx(fill, edges, cv::MORPH_GRADIENT, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));
+  grid.lines |= edges;
   // A block inside a ruled cell read without colour stays: the cell is two merged by a
   // ruling a photo lost, or holds the block within a white margin. A coloured ruled cell
   // holding two blocks or more is as many classes of their own colours, touching with no
   // ruling between: the blocks stand for it.
   std::vector<TableCell> blocks = cellsOf(page, ink, walls);
-  grid.lines |= blockEdges(fill, blocks);
   auto holds = [](const TableCell& cell, const TableCell& block) {
     int overlapWidth = std::min(cell.box.right(), block.box.right()) - std::max(cell.box.x, block.box.x);
     int overlapHeight = std::min(cell.box.bottom(), block.box.bottom()) - std::max(cell.box.y, block.box.y);

@@ -224,21 +224,5 @@ TEST(TableGrid, ClassesTouchingAcrossRowsAndDaysAreACellEach) {
   expectACellEach(findTableGrid(page, darkInkOf(page)), blocks);
 }
 
-// A photo's blur mixes the paper and the letters written close to a block's edge into
-// its fill there, and a pale fill's own outline runs into the letters: the edge wiped
-// before reading is the block's box, which leaves the letters whole.
-TEST(TableGrid, TheEdgeOfAPaleBlockLeavesTheLettersCloseToItWhole) {
-  cv::Mat page(400, 900, CV_8UC3, cv::Scalar(250, 250, 250));
-  const std::vector<ColourBlock> blocks = {{{100, 60, 260, 120}, "#E8E0CC"}, {{500, 160, 260, 160}, "#FFD6A5"}};
-  drawBlocks(page, blocks, 26);
-  cv::Mat letters = darkInkOf(page);
-  cv::GaussianBlur(page, page, {0, 0}, 1.6);
-  TableGrid grid = findTableGrid(page, darkInkOf(page));
-  expectACellEach(grid, blocks);
-  // At most the tips of the letters nearest the edge, where the fill's outline took
-  // the top of every letter of the pale block's subject.
-  EXPECT_LT(cv::countNonZero(grid.lines & letters), cv::countNonZero(letters) / 40);
-}
-
 }  // namespace
 }  // namespace quorvel::server::reader
