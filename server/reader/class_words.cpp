@@ -79,6 +79,14 @@ std::vector<std::string> wordsOf(const std::string& text) {
   return words;
 }
 
+// The words from `from` up to `to`, with `between` between each two.
+std::string joinedWords(const std::vector<std::string>& words, std::size_t from, std::size_t to,
+                        std::string_view between = " ") {
+  std::string text;
+  for (std::size_t at = from; at < to; ++at) text += (at == from ? "" : std::string(between)) + words[at];
+  return text;
+}
+
 bool hasDigit(const std::string& text) { return text.find_first_of("0123456789") != std::string::npos; }
 
 // Punctuation and the bars of rulings, never a room's last letter.
@@ -131,14 +139,12 @@ std::optional<std::string> roomWordBefore(const std::string& word, const std::st
 // A word a dictionary may spell: four letters or more, and not all capitals, as a
 // code is ("INF", "QUIE").
 bool isSpellableWord(const std::string& word) {
-  std::size_t letters = 0;
   bool lowerCase = false;
   for (unsigned char c : word) {
     if (c < 0x80 && !std::isalpha(c)) return false;
-    letters += (c & 0xC0) != 0x80;
     lowerCase = lowerCase || std::islower(c) || c >= 0x80;
   }
-  return letters >= 4 && lowerCase;
+  return lowerCase && text::graphemeCount(word) >= 4;
 }
 
 // A mark a speck, a ruling or a card's bar reads as beside a subject: one letter
@@ -270,7 +276,6 @@ std::string mendedRoom(const std::string& room) {
       words.insert(words.begin() + 1, number);
     }
   }
-  std::string mended;
   for (std::size_t at = 0; at < words.size(); ++at) {
     std::string& word = words[at];
     if (at + 1 < words.size()) {
@@ -284,9 +289,8 @@ std::string mendedRoom(const std::string& room) {
                          (letter + 1 < word.size() && std::isdigit(static_cast<unsigned char>(word[letter + 1])));
       if ((word[letter] == 'l' || word[letter] == 'I') && besideDigit && hasDigit(word)) word[letter] = '1';
     }
-    mended += (mended.empty() ? "" : " ") + word;
   }
-  return mended;
+  return joinedWords(words, 0, words.size());
 }
 
 std::vector<std::string> roomsAsThePageWritesThem(const std::vector<std::string>& rooms) {
@@ -331,18 +335,13 @@ std::optional<RoomInSubject> roomInSubject(const std::string& subject, const std
   std::vector<std::string> words = wordsOf(subject);
   std::string type;
   if (words.size() > 2 && isClassType(words.back())) type = words.back(), words.pop_back();
-  auto joined = [&](std::size_t from, std::size_t to, std::string_view between) {
-    std::string text;
-    for (std::size_t at = from; at < to; ++at) text += (at == from ? "" : std::string(between)) + words[at];
-    return text;
-  };
   // The subject before the room at `start`, without a kind the photo misread between them.
   auto subjectBefore = [&](std::size_t start) {
     if (start > 1 && isBlurredClassType(words[start - 1])) --start;
-    return joined(0, start, " ");
+    return joinedWords(words, 0, start);
   };
   for (std::size_t start = words.size(); start-- > 1;) {
-    std::string tail = foldWord(joined(start, words.size(), ""));
+    std::string tail = foldWord(joinedWords(words, start, words.size(), ""));
     for (const std::string& room : pageRooms) {
       std::string printed = foldWord(room);
       std::erase(printed, ' ');
@@ -381,9 +380,7 @@ std::string withoutStrayMarks(const std::string& text) {
   while (first < last && isStrayMark(words[first]) && (first + 1 == last || capital(words[first + 1]))) ++first;
   if (last - first >= 2 && words[last - 1].size() == 1 && std::islower(static_cast<unsigned char>(words[last - 1][0])))
     --last;
-  std::string kept;
-  for (std::size_t at = first; at < last; ++at) kept += (kept.empty() ? "" : " ") + words[at];
-  return kept;
+  return joinedWords(words, first, last);
 }
 
 std::string withoutScraps(const std::string& part) {
@@ -459,9 +456,7 @@ std::string withoutTeacher(const std::string& text) {
   if (!std::isupper(static_cast<unsigned char>(name[0])) || !title) {
     return text;
   }
-  std::string rest;
-  for (std::size_t at = 0; at + 2 < words.size(); ++at) rest += (rest.empty() ? "" : " ") + words[at];
-  return rest;
+  return joinedWords(words, 0, words.size() - 2);
 }
 
 std::string spelledSubject(const std::string& subject, std::string_view languages) {
@@ -471,10 +466,7 @@ std::string spelledSubject(const std::string& subject, std::string_view language
     if (!isSpellableWord(word)) continue;
     if (std::optional<std::string> spelt = lookAlikeSpelling(word, languages)) word = *spelt, mended = true;
   }
-  if (!mended) return subject;
-  std::string spelt;
-  for (const std::string& word : words) spelt += (spelt.empty() ? "" : " ") + word;
-  return spelt;
+  return mended ? joinedWords(words, 0, words.size()) : subject;
 }
 
 bool canBeSubject(std::string_view text) {
