@@ -41,6 +41,7 @@
 #include "app/model/invite_outcome.h"
 #include "app/model/meetup_send_outcome.h"
 #include "app/model/onboarding_outcome.h"
+#include "app/model/read_order.h"
 #include "app/model/report_outcome.h"
 #include "app/model/report_reason.h"
 #include "app/model/toast.h"
@@ -375,12 +376,7 @@ public:
   Awaitable<void> refreshFriends();
   void applyFriendRows(const std::vector<FriendRow>& rows, const std::vector<FriendSlotRow>& slots,
                        const std::vector<FriendPlanRow>& plans);
-  // The friend list reads in the order they started: one that began before the last one
-  // shown (a periodic refresh sent just before a block) is older and is not shown.
-  struct FriendReads {
-    std::uint64_t started = 0;
-    std::uint64_t shown = 0;
-  } friendReads;
+  ReadOrder friendReads;
   // A change reported by the friends channel: friends and feed again 0.35 s after the last one.
   void scheduleFriendsRefresh();
   Awaitable<void> respondFriendRequest(std::string ref, Answer accept);
@@ -390,15 +386,22 @@ public:
   Awaitable<void> syncSharing(FriendsState::ShareMode shareMode, bool paused, bool sameClass);
   Awaitable<FriendCodeOutcome> addFriendByCode(std::string code);
   Awaitable<InviteOutcome> inviteByEmail(std::string email);
+  // A read of the signed-in account's data (session_read.h): its reply, or nothing when it
+  // failed or when the session it was asked in ended before the reply came.
+  template <class Value>
+  Awaitable<std::optional<Value>> readOfSession(Awaitable<Value> read);
   // The feed and the push switches (feed_actions.cpp).
   Awaitable<void> refreshNotifications();
   // Saved on the device at once; the backend is told when signed in.
   void setPushPreference(NotificationPrefs::Push push, bool enabled);
   // Meetups and proposals (meetup_actions.cpp).
+  ReadOrder meetupReads;
   Awaitable<void> refreshMeetups();
   Awaitable<void> refreshChatUnread();
   // Shown as answered at once; a failure puts the earlier answer back.
   Awaitable<void> answerInvitation(std::string meetupID, Answer accept);
+  // The device's own answer, shown before the backend has it; a list already on its way is older.
+  void showMeetupAnswer(std::string_view meetupID, Answer accept);
   // The subject of the first class or exam that the meetup's time overlaps on its day.
   std::optional<std::string> meetupOverlap(const Meetup& meetup) const;
   Awaitable<MeetupSendOutcome> sendMeetup(std::vector<std::string> friendIDs, std::string place, Date start, Date end,

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/model/backend_timestamp.h"
+#include "app/model/session_read.h"
 #include "backend/auth_service.h"
 #include "backend/meetup_chat_records.h"
 #include "platform/foundation/uuid.h"
@@ -57,7 +58,7 @@ Awaitable<void> openChatOf(std::shared_ptr<AppModel> model, std::string meetupID
   model->chat.clearUnread(meetupID);
   if (!model->isSignedIn()) co_return;
   const std::optional<std::vector<MeetupMessageRow>> page =
-      co_await bestEffort(model->auth.listMeetupMessages(meetupID, std::nullopt, pageSize));
+      co_await model->readOfSession(model->auth.listMeetupMessages(meetupID, std::nullopt, pageSize));
   if (page) model->chat.replacePage(meetupID, messagesOf(*page), olderMessagesBeyond(*page));
   co_await bestEffort(model->auth.markMeetupRead(meetupID));
 }
@@ -69,7 +70,7 @@ Awaitable<void> catchUpChatOf(std::shared_ptr<AppModel> model) {
   const std::set<std::string> loaded = model->chat.loaded();
   for (const std::string& meetupID : loaded) {
     const std::optional<std::vector<MeetupMessageRow>> page =
-        co_await bestEffort(model->auth.listMeetupMessages(meetupID, std::nullopt, pageSize));
+        co_await model->readOfSession(model->auth.listMeetupMessages(meetupID, std::nullopt, pageSize));
     if (page) model->chat.replacePage(meetupID, messagesOf(*page), olderMessagesBeyond(*page));
     if (model->chat.openMeetup() == meetupID) co_await bestEffort(model->auth.markMeetupRead(meetupID));
   }
@@ -87,7 +88,7 @@ Awaitable<void> loadOlderMessagesOf(std::shared_ptr<AppModel> model, std::string
   if (oldestSent == thread->second.end() || !oldestSent->cursor) co_return;
   const std::optional<std::string> cursor = oldestSent->cursor;
   const std::optional<std::vector<MeetupMessageRow>> page =
-      co_await bestEffort(model->auth.listMeetupMessages(meetupID, cursor, pageSize));
+      co_await model->readOfSession(model->auth.listMeetupMessages(meetupID, cursor, pageSize));
   if (page) model->chat.prependOlder(meetupID, messagesOf(*page), olderMessagesBeyond(*page));
 }
 

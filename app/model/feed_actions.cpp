@@ -1,8 +1,8 @@
 #include "app/model/app_model.h"
 
+#include "app/model/session_read.h"
 #include "backend/auth_service.h"
 #include "model/notification_row.h"
-#include "platform/runtime/best_effort.h"
 #include "platform/runtime/clock.h"
 #include "stores/feed_item.h"
 #include "stores/notification_feed_store.h"
@@ -14,7 +14,8 @@ namespace {
 
 Awaitable<void> refreshNotificationsOf(std::shared_ptr<AppModel> model, Clock& clock) {
   if (!model->isSignedIn()) co_return;
-  const std::optional<std::vector<NotificationRow>> rows = co_await bestEffort(model->auth.fetchNotifications());
+  const std::optional<std::vector<NotificationRow>> rows =
+      co_await model->readOfSession(model->auth.fetchNotifications());
   if (!rows) co_return;
   const Date now = clock.now();
   std::vector<Notif> items;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/model/friend_color.h"
+#include "app/model/session_read.h"
 #include "backend/friend_request_records.h"
 #include "backend/friend_rows.h"
 #include "backend/sharing_records.h"
@@ -81,25 +82,23 @@ Awaitable<std::vector<FriendPlanRow>> friendPlans(AuthService& auth, Date from, 
   co_return plans.value_or(std::vector<FriendPlanRow>{});
 }
 
-Awaitable<std::optional<FriendLists>> friendListsIfRead(AuthService& auth) {
-  co_return co_await bestEffort(friendLists(auth));
+Awaitable<std::optional<FriendLists>> friendListsIfRead(AppModel& model) {
+  co_return co_await model.readOfSession(friendLists(model.auth));
 }
 
 Awaitable<void> refreshFriendsOf(std::shared_ptr<AppModel> model, Date now) {
   if (!model->isSignedIn()) co_return;
   const auto [from, to] = planWindow(now);
-  const std::uint64_t read = ++model->friendReads.started;
+  const std::uint64_t read = model->friendReads.start();
   // The three reads run at once; without the plans the lists still count.
-  auto [lists, plans] = co_await both(friendListsIfRead(model->auth), friendPlans(model->auth, from, to));
-  if (lists && read > model->friendReads.shown) {
-    model->friendReads.shown = read;
-    model->applyFriendRows(lists->first, lists->second, plans);
-  }
+  auto [lists, plans] = co_await both(friendListsIfRead(*model), friendPlans(model->auth, from, to));
+  if (lists && model->friendReads.admit(read)) model->applyFriendRows(lists->first, lists->second, plans);
   co_await model->refreshBlocked();
   co_await model->refreshMeetups();
   if (!model->isSignedIn()) co_return;
-  const std::optional<std::map<std::string, bool>> pushPrefs = co_await model->auth.fetchPushPrefs();
-  if (pushPrefs) model->notifPrefs.applyPushPrefs(*pushPrefs);
+  const std::optional<std::optional<std::map<std::string, bool>>> pushPrefs =
+      co_await model->readOfSession(model->auth.fetchPushPrefs());
+  if (pushPrefs && *pushPrefs) model->notifPrefs.applyPushPrefs(**pushPrefs);
 }
 
 Awaitable<void> syncAvatars(std::weak_ptr<AppModel> weakModel, std::vector<AvatarSyncItem> items) {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/model/session_read.h"
 #include "backend/auth_service.h"
 #include "backend/backend_client.h"
 #include "backend/meetup_chat_records.h"
@@ -60,20 +61,23 @@ Meetup meetupOf(const MeetupRow& row, Date now) {
 
 Awaitable<void> refreshMeetupsOf(std::shared_ptr<AppModel> model, Clock& clock) {
   if (!model->isSignedIn()) co_return;
-  const std::optional<std::vector<MeetupRow>> rows = co_await bestEffort(model->auth.listMeetups());
-  if (!rows) co_return;
+  const std::uint64_t read = model->meetupReads.start();
+  const std::optional<std::vector<MeetupRow>> rows = co_await model->readOfSession(model->auth.listMeetups());
+  if (!rows || !model->meetupReads.admit(read)) co_return;
   const Date now = clock.now();
   std::vector<Meetup> meetups;
   for (const MeetupRow& row : *rows) meetups.push_back(meetupOf(row, now));
   model->meetups.setItems(std::move(meetups));
-  const std::optional<MeetupReminderStore::Leads> leads = co_await bestEffort(model->auth.fetchMeetupReminders());
+  const std::optional<MeetupReminderStore::Leads> leads =
+      co_await model->readOfSession(model->auth.fetchMeetupReminders());
   if (leads) model->meetupReminders.replaceAll(*leads);
   co_await model->refreshChatUnread();
 }
 
 Awaitable<void> refreshChatUnreadOf(std::shared_ptr<AppModel> model) {
   if (!model->isSignedIn()) co_return;
-  const std::optional<std::vector<MeetupUnreadRow>> rows = co_await bestEffort(model->auth.meetupUnreadCounts());
+  const std::optional<std::vector<MeetupUnreadRow>> rows =
+      co_await model->readOfSession(model->auth.meetupUnreadCounts());
   if (!rows) co_return;
   MeetupChatStore::Counts counts;
   for (const MeetupUnreadRow& row : *rows) counts[text::lowercased(row.meetupID)] += static_cast<int>(row.unread);
@@ -81,9 +85,12 @@ Awaitable<void> refreshChatUnreadOf(std::shared_ptr<AppModel> model) {
   model->chat.setUnread(counts);
 }
 
-void setMyStatus(AppModel& model, const std::string& meetupID, std::optional<MeetStatus> status) {
+void setMyStatus(AppModel& model, std::string_view meetupID, std::optional<MeetStatus> status) {
   model.meetups.editItem(meetupID, [&](Meetup& meetup) { meetup.myStatus = status; });
+  model.meetupReads.changedHere();
 }
+
+MeetStatus statusOf(Answer accept) { return accept == Answer::accept ? MeetStatus::accepted : MeetStatus::declined; }
 
 Awaitable<void> answerInvitationOf(std::shared_ptr<AppModel> model, std::string meetupID, Answer accept) {
   if (!model->isSignedIn()) co_return;
@@ -91,7 +98,7 @@ Awaitable<void> answerInvitationOf(std::shared_ptr<AppModel> model, std::string 
   if (!before) co_return;
   // Worked out before anything changes, from the timetable as it is now.
   const std::optional<std::string> overlap = accept == Answer::accept ? model->meetupOverlap(*before) : std::nullopt;
-  setMyStatus(*model, meetupID, accept == Answer::accept ? MeetStatus::accepted : MeetStatus::declined);
+  setMyStatus(*model, meetupID, statusOf(accept));
   const std::optional<MeetupRespondResult> result = co_await bestEffort(model->auth.respondMeetup(meetupID, accept));
   if (!result) {
     setMyStatus(*model, meetupID, before->myStatus);
@@ -150,6 +157,10 @@ Awaitable<void> AppModel::refreshChatUnread() { return refreshChatUnreadOf(share
 
 Awaitable<void> AppModel::answerInvitation(std::string meetupID, Answer accept) {
   return answerInvitationOf(shared_from_this(), std::move(meetupID), accept);
+}
+
+void AppModel::showMeetupAnswer(std::string_view meetupID, Answer accept) {
+  setMyStatus(*this, meetupID, statusOf(accept));
 }
 
 std::optional<std::string> AppModel::meetupOverlap(const Meetup& meetup) const {

@@ -181,6 +181,40 @@ TEST_F(MeetupActionsTest, AnAnswerShowsAtOnceAndAFailureTakesItBackWithItsToast)
   EXPECT_EQ(service.countTo("/rest/v1/rpc/respond_meetup"), 4) << "a meetup not in the store is not answered";
 }
 
+TEST_F(MeetupActionsTest, AListOnItsWayBeforeAnAnswerNeverTakesTheAnswerBack) {
+  ScriptedService service;
+  model = signedInModel(service);
+  const std::string list = "/rest/v1/rpc/list_meetups";
+  const std::string respond = "/rest/v1/rpc/respond_meetup";
+  service.reply(list, meetupRows("\"pending\"", "2025-03-10T09:00:00.000Z"));
+  runTask(model->refreshMeetups());
+  const std::string id = "9a9a9a9a-0000-4000-8000-000000000001";
+
+  std::vector<std::optional<MeetStatus>> answers;
+  TrackingScope scope;
+  model->meetups.items();
+  scope.end();
+  const std::vector<Subscription> watching =
+      scope.watch([&] { answers.push_back(model->meetups.meetup(id)->myStatus); });
+
+  // A refresh the backend answers before the answer reaches it, its reply arriving after the tap.
+  service.hold("POST", list);
+  const Task refresh = Task::start(model->refreshMeetups());
+  runMainQueueUntil([&] { return service.held("POST", list) == 1; });
+  service.reply(respond, R"({"status":"ok"})");
+  service.hold("POST", respond);
+  const Task answer = Task::start(model->answerInvitation(id, Answer::accept));
+  runMainQueueUntil([&] { return service.held("POST", respond) == 1; });
+  service.release("POST", list);
+  runMainQueueUntil([&] { return refresh.isFinished(); });
+  EXPECT_EQ(model->meetups.meetup(id)->myStatus, MeetStatus::accepted) << "the older list took the answer back";
+
+  service.reply(list, meetupRows("\"accepted\"", "2025-03-10T09:00:00.000Z"));
+  service.release("POST", respond);
+  runMainQueueUntil([&] { return answer.isFinished(); });
+  EXPECT_EQ(answers, (std::vector<std::optional<MeetStatus>>{MeetStatus::accepted})) << "shown once and kept";
+}
+
 TEST_F(MeetupActionsTest, AProposalSendsItsBodyAndTurnsTheReplyIntoAnOutcome) {
   ScriptedService service;
   model = signedInModel(service);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "app/model/session_read.h"
 #include "backend/auth_service.h"
 #include "backend/menu_row.h"
 #include "model/app_clock.h"
 #include "model/school_info.h"
 #include "model/shared_storage.h"
-#include "platform/runtime/best_effort.h"
 #include "services/widgetbridge/w_menu_cache.h"
 #include "stores/menu_dish.h"
 #include "stores/menu_store.h"
@@ -39,7 +39,7 @@ Awaitable<void> AppModel::refreshMenu() { return refreshMenuOf(shared_from_this(
 Awaitable<void> AppModel::refreshMenuOf(std::shared_ptr<AppModel> model) {
   if (!model->isSignedIn() || !model->menuAvailable()) co_return;
   const std::string from = dayKeyString(model->clock->dayStart(-menuDaysBack));
-  const std::optional<std::vector<MenuRow>> rows = co_await bestEffort(model->auth.fetchMenu(from));
+  const std::optional<std::vector<MenuRow>> rows = co_await model->readOfSession(model->auth.fetchMenu(from));
   if (!rows) co_return;
   model->menu.setDishes(dishesOf(*rows));
   model->menu.setLoaded(true);

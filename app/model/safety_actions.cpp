@@ -1,5 +1,6 @@
 #include "app/model/app_model.h"
 
+#include "app/model/session_read.h"
 #include "backend/auth_service.h"
 #include "backend/backend_client.h"
 #include "backend/safety_records.h"
@@ -21,7 +22,7 @@ BlockedUser blockedUserOf(const BlockedUserRow& row) {
 
 Awaitable<void> refreshBlockedOf(std::shared_ptr<AppModel> model) {
   if (!model->isSignedIn()) co_return;
-  const std::optional<std::vector<BlockedUserRow>> rows = co_await bestEffort(model->auth.fetchBlocked());
+  const std::optional<std::vector<BlockedUserRow>> rows = co_await model->readOfSession(model->auth.fetchBlocked());
   if (!rows) co_return;
   std::vector<BlockedUser> blocked;
   for (const BlockedUserRow& row : *rows) blocked.push_back(blockedUserOf(row));

@@ -1,9 +1,9 @@
 #include "app/model/app_model.h"
 
+#include "app/model/session_read.h"
 #include "backend/auth_service.h"
 #include "backend/profile_records.h"
 #include "backend/school_records.h"
-#include "platform/runtime/best_effort.h"
 #include "stores/onboarding_store.h"
 
 namespace quorvel {
@@ -33,7 +33,7 @@ Awaitable<void> AppModel::refreshSchoolFromProfile() { return refreshSchoolFromP
 
 Awaitable<void> AppModel::refreshSchoolFromProfileOf(std::shared_ptr<AppModel> model) {
   if (!model->isSignedIn()) co_return;
-  const std::optional<ProfileRow> row = co_await bestEffort(model->auth.fetchProfile());
+  const std::optional<ProfileRow> row = co_await model->readOfSession(model->auth.fetchProfile());
   if (!row) co_return;
   model->adoptSchool(*row);
   co_await model->applyMenuAccess();

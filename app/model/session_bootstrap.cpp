@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/model/planner_change.h"
+#include "app/model/session_read.h"
 #include "backend/auth_service.h"
 #include "backend/exam_rows.h"
 #include "model/exam.h"
@@ -54,7 +55,7 @@ Awaitable<void> AppModel::ensureCardOnServer() { return ensureCardOnServerOf(sha
 
 Awaitable<void> AppModel::ensureCardOnServerOf(std::shared_ptr<AppModel> model) {
   if (!model->isSignedIn() || !model->card.hasCardFlag() || !model->card.front()) co_return;
-  const std::optional<bool> exists = co_await bestEffort(model->auth.cardExists());
+  const std::optional<bool> exists = co_await model->readOfSession(model->auth.cardExists());
   if (!exists || *exists) co_return;
   model->enqueueCardJob(model->card.front(), model->card.back());
 }
@@ -63,7 +64,7 @@ Awaitable<void> AppModel::ensureClassesOnServer() { return ensureClassesOnServer
 
 Awaitable<void> AppModel::ensureClassesOnServerOf(std::shared_ptr<AppModel> model) {
   if (!model->isSignedIn() || model->schedule.classes().empty()) co_return;
-  const std::optional<bool> backendHasClasses = co_await bestEffort(model->auth.hasClasses());
+  const std::optional<bool> backendHasClasses = co_await model->readOfSession(model->auth.hasClasses());
   if (!backendHasClasses || *backendHasClasses) co_return;
   if (!model->isSignedIn()) co_return;
   model->enqueueScheduleWrite(PlannerChange::ReplaceSchedule{model->schedule.classes()});

@@ -8,9 +8,12 @@
 #include "app/model/write_outbox.h"
 #include "backend/backend_client.h"
 #include "model/account.h"
+#include "model/friends_store.h"
 #include "model/schedule_store.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/runtime/testing/run_task.h"
+#include "stores/meetup_store.h"
+#include "stores/notification_feed_store.h"
 #include "stores/onboarding_store.h"
 
 namespace quorvel {
@@ -103,6 +106,56 @@ TEST_F(SignOutTest, APhotoStillDownloadingAtSignOutIsNotPutBack) {
   service.release("GET", path);
   runMainQueueUntil([&] { return restore.isFinished(); });
   EXPECT_FALSE(model->profile.photo()) << "the previous account's photo came back";
+}
+
+// A read of the old account still under way at sign-out, and what of it would show.
+struct ReadAtSignOut {
+  const char* what;
+  const char* method;
+  const char* path;
+  const char* reply;
+  std::function<Awaitable<void>(AppModel&)> read;
+  std::function<bool(const AppModel&)> shows;
+};
+
+TEST_F(SignOutTest, AReadStillUnderWayAtSignOutPutsNothingOfTheOldAccountBack) {
+  const std::vector<ReadAtSignOut> reads = {
+      {"meetups", "POST", "/rest/v1/rpc/list_meetups",
+       R"([{"id":"9A9A9A9A-0000-4000-8000-000000000001","organizer_id":"AAAAAAAA-0000-4000-8000-000000000001",)"
+       R"("organizer_name":"Ana","place":"Library","starts_at":"2025-03-11T09:00:00Z","ends_at":null,"note":"",)"
+       R"("created_at":"2025-03-09T10:00:00Z","is_mine":false,"my_status":"pending","invitees":[]}])",
+       [](AppModel& model) { return model.refreshMeetups(); },
+       [](const AppModel& model) { return !model.meetups.items().empty(); }},
+      {"the feed", "GET", "/rest/v1/notifications",
+       R"([{"id":"7B7B7B7B-0000-4000-8000-000000000001","payload":{"kind":"invite","from_name":"Ana"},)"
+       R"("read":false,"created_at":"2025-03-10T09:00:00Z"}])",
+       [](AppModel& model) { return model.refreshNotifications(); },
+       [](const AppModel& model) { return !model.feed.items().empty(); }},
+      {"the blocked", "POST", "/rest/v1/rpc/list_blocked",
+       R"([{"user_id":"AAAAAAAA-0000-4000-8000-000000000001","name":"Ana Silva","email":null}])",
+       [](AppModel& model) { return model.refreshBlocked(); },
+       [](const AppModel& model) { return !model.blocked.get().empty(); }},
+      {"friends", "POST", "/rest/v1/rpc/list_friends",
+       R"([{"kind":"incoming","ref_id":"6C6C6C6C-0000-4000-8000-000000000001",)"
+       R"("other_id":"AAAAAAAA-0000-4000-8000-000000000001","name":"Ana","email":"ana@uni.example",)"
+       R"("share_mode":"free","paused":false,"same_class_alert":false}])",
+       [](AppModel& model) { return model.refreshFriends(); },
+       [](const AppModel& model) { return !model.friends.state().incoming.empty(); }},
+  };
+  service.reply("/rest/v1/rpc/friends_schedules", "[]");
+  for (const ReadAtSignOut& one : reads) {
+    SCOPED_TRACE(one.what);
+    model = signedInModel(service);
+    service.reply(one.path, one.reply);
+    service.hold(one.method, one.path);
+    const Task read = Task::start(one.read(*model));
+    runMainQueueUntil([&] { return service.held(one.method, one.path) == 1; });
+    model->signOut();
+    runMainQueueUntil([&] { return !model->isSigningOut(); });
+    service.release(one.method, one.path);
+    runMainQueueUntil([&] { return read.isFinished(); });
+    EXPECT_FALSE(one.shows(*model)) << "the previous account's " << one.what << " came back";
+  }
 }
 
 TEST_F(SignOutTest, TheResetEmptiesTheModelsOwnFriendDirectoryAndNoOtherOne) {

@@ -10,8 +10,6 @@
 #include "platform/bundle/system_version.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/widgetkit/control_center.h"
-#include "stores/meetup.h"
-#include "stores/meetup_store.h"
 #include "stores/onboarding_store.h"
 
 namespace quorvel {
@@ -32,9 +30,7 @@ Awaitable<bool> answerMeetup(std::shared_ptr<AppModel> model, WidgetAction actio
   if (!action.target) co_return true;
   const Answer answer = action.kind == Kind::acceptMeetup ? Answer::accept : Answer::decline;
   // The store saves its whole list for the widgets with the edit; an unknown meetup changes nothing.
-  model->meetups.editItem(*action.target, [&](Meetup& meetup) {
-    meetup.myStatus = answer == Answer::accept ? MeetStatus::accepted : MeetStatus::declined;
-  });
+  model->showMeetupAnswer(*action.target, answer);
   const std::optional<MeetupRespondResult> answered =
       co_await bestEffort(model->auth.respondMeetup(*action.target, answer));
   // Brings back the backend's status, also in place of the one set above when the answer failed.
