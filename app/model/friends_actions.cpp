@@ -120,8 +120,10 @@ Awaitable<void> refreshFriendsLater(std::weak_ptr<AppModel> weakModel, Clock& cl
 enum class Refreshed { friends, friendsAndFeed };
 
 // The friend action's call, then, on failure, its toast; the refreshes follow either way.
+// The store has changed already, so a list on its way is older.
 Awaitable<void> friendAction(std::shared_ptr<AppModel> model, Awaitable<void> call, std::string_view failureText,
                              Refreshed refreshed) {
+  model->friendReads.changedHere();
   const bool done = co_await succeeded(std::move(call));
   if (!done) model->flashToast(std::string(failureText), failureToastSeconds);
   co_await model->refreshFriends();
@@ -129,6 +131,7 @@ Awaitable<void> friendAction(std::shared_ptr<AppModel> model, Awaitable<void> ca
 }
 
 Awaitable<void> syncSharingOf(std::shared_ptr<AppModel> model, std::string shareMode, bool paused, bool sameClass) {
+  model->friendReads.changedHere();
   SharingUpdate update{.shareMode = std::move(shareMode), .paused = paused, .sameClassAlert = sameClass};
   const bool done = co_await succeeded(model->auth.updateSharing(std::move(update)));
   if (!done)

@@ -230,6 +230,39 @@ TEST_F(FriendsActionsTest, InvitationStatusWordsBecomeTheSheetsOutcomes) {
   EXPECT_EQ(service.bodiesTo("/functions/v1/friends").front(), R"({"action":"invite","email":"ben@uni.example"})");
 }
 
+TEST_F(FriendsActionsTest, AListOnItsWayBeforeAFriendIsRemovedNeverBringsTheFriendBack) {
+  ScriptedService service;
+  model = signedInModel(service);
+  const std::string list = "/rest/v1/rpc/list_friends";
+  const std::string remove = "/rest/v1/rpc/remove_friend";
+  service.reply(list, R"([{"kind":"friend","ref_id":")" + std::string(relationB) + R"(","other_id":")" +
+                          std::string(benID) +
+                          R"(","name":"Ben","email":"ben@uni.example","share_mode":"free",)"
+                          R"("paused":false,"same_class_alert":false}])");
+  service.reply("/rest/v1/rpc/friends_schedules", "[]");
+  runTask(model->refreshFriends());
+  const std::string ben = lower(benID);
+  ASSERT_EQ(model->friends.state().friends, std::vector<std::string>{ben});
+
+  // A refresh the backend answered before the removal reached it, its reply arriving after.
+  service.hold("POST", list);
+  const Task refresh = Task::start(model->refreshFriends());
+  runMainQueueUntil([&] { return service.held("POST", list) == 1; });
+  service.reply(remove, "null");
+  service.hold("POST", remove);
+  model->friends.remove(ben);
+  runMainQueueUntil([&] { return service.held("POST", remove) == 1; });
+  service.release("POST", list);
+  runMainQueueUntil([&] { return refresh.isFinished(); });
+  EXPECT_TRUE(model->friends.state().friends.empty()) << "the older list brought the removed friend back";
+
+  service.reply(list, "[]");
+  service.release("POST", remove);
+  runMainQueueUntil([&] { return service.countTo(list) == 3; });
+  runMainQueueUntil([&] { return service.countTo("/rest/v1/rpc/list_blocked") == 3; });
+  EXPECT_TRUE(model->friends.state().friends.empty());
+}
+
 TEST_F(FriendsActionsTest, AFailedAnswerShowsItsToastAndTheRefreshBringsTheRequestBack) {
   ScriptedService service;
   model = signedInModel(service);
