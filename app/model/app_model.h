@@ -391,6 +391,7 @@ public:
   template <class Value>
   Awaitable<std::optional<Value>> readOfSession(Awaitable<Value> read);
   // The feed and the push switches (feed_actions.cpp).
+  ReadOrder feedReads;
   Awaitable<void> refreshNotifications();
   // Saved on the device at once; the backend is told when signed in.
   void setPushPreference(NotificationPrefs::Push push, bool enabled);

@@ -14,9 +14,10 @@ namespace {
 
 Awaitable<void> refreshNotificationsOf(std::shared_ptr<AppModel> model, Clock& clock) {
   if (!model->isSignedIn()) co_return;
+  const std::uint64_t read = model->feedReads.start();
   const std::optional<std::vector<NotificationRow>> rows =
       co_await model->readOfSession(model->auth.fetchNotifications());
-  if (!rows) co_return;
+  if (!rows || !model->feedReads.admit(read)) co_return;
   const Date now = clock.now();
   std::vector<Notif> items;
   for (const NotificationRow& row : *rows)

@@ -79,14 +79,19 @@ void AppModel::installCallbacks() {
     if (const std::shared_ptr<AppModel> model = signedIn())
       model->startTask(model->syncSharing(state.shareMode, state.paused, state.sameClass));
   };
+  // The feed has changed already, so a feed read on its way is older.
   feed.onMarkRead = [signedIn](const std::vector<std::string>& ids, bool read) {
-    if (const std::shared_ptr<AppModel> model = signedIn())
+    if (const std::shared_ptr<AppModel> model = signedIn()) {
+      model->feedReads.changedHere();
       model->startBestEffort(
           [ids, read](AuthService& auth) { return auth.markNotificationsRead(ids, ReadUpdate{.read = read}); });
+    }
   };
   feed.onRemove = [signedIn](const std::string& id) {
-    if (const std::shared_ptr<AppModel> model = signedIn())
+    if (const std::shared_ptr<AppModel> model = signedIn()) {
+      model->feedReads.changedHere();
       model->startBestEffort([id](AuthService& auth) { return auth.deleteNotification(id); });
+    }
   };
 
   schedule.onUpsert = [scheduleWrite](const std::vector<ClassItem>& classes) {
