@@ -393,7 +393,9 @@ public:
   // The feed and the push switches (feed_actions.cpp).
   ReadOrder feedReads;
   Awaitable<void> refreshNotifications();
-  // Saved on the device at once; the backend is told when signed in.
+  // Saved on the device at once; the backend is told when signed in. The backend's copy
+  // comes with each friends refresh.
+  ReadOrder pushPrefReads;
   void setPushPreference(NotificationPrefs::Push push, bool enabled);
   // Meetups and proposals (meetup_actions.cpp).
   ReadOrder meetupReads;

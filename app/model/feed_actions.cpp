@@ -37,6 +37,7 @@ Awaitable<void> AppModel::refreshNotifications() { return refreshNotificationsOf
 
 void AppModel::setPushPreference(NotificationPrefs::Push push, bool enabled) {
   notifPrefs.editPrefs([&](NotificationPrefs& prefs) { prefs.pushSwitch(push) = enabled; });
+  pushPrefReads.changedHere();
   // The backend's copy comes back at the next friends refresh and wins then.
   if (isSignedIn()) startTask(sendPushPreference(weak_from_this(), std::string(rawValue(push)), enabled));
 }

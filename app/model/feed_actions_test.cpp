@@ -1,10 +1,12 @@
-// The feed on the device against the backend's: what the student does to a notification
-// stands, whatever order the feed's reads come back in.
+// The feed and the push switches on the device against the backend's copies: what the
+// student does to a notification or a switch stands, whatever order the reads come back in.
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/runtime/testing/run_task.h"
 #include "stores/notification_feed_store.h"
+#include "stores/notification_prefs.h"
+#include "stores/notification_prefs_store.h"
 
 namespace quorvel {
 namespace {
@@ -53,6 +55,21 @@ TEST_F(FeedActionsTest, AFeedReadOnItsWayBeforeAChangeNeverUndoesIt) {
     runMainQueueUntil([&] { return refresh.isFinished(); });
     EXPECT_FALSE(change.undone(model->feed)) << "the older feed undid the change";
   }
+}
+
+TEST_F(FeedActionsTest, APushSwitchTurnedWhileTheBackendsCopyIsOnItsWayStaysAsTurned) {
+  ScriptedService service;
+  service.reply("/rest/v1/rpc/list_friends", "[]");
+  service.reply("/rest/v1/rpc/friends_schedules", "[]");
+  service.reply("/rest/v1/profiles", R"({"push_prefs":{"chat":true}})");
+  model = signedInModel(service);
+  service.hold("GET", "/rest/v1/profiles");
+  const Task refresh = Task::start(model->refreshFriends());
+  runMainQueueUntil([&] { return service.held("GET", "/rest/v1/profiles") == 1; });
+  model->setPushPreference(NotificationPrefs::Push::chat, false);
+  service.release("GET", "/rest/v1/profiles");
+  runMainQueueUntil([&] { return refresh.isFinished(); });
+  EXPECT_FALSE(model->notifPrefs.prefs().chat) << "the backend's older copy turned the switch back";
 }
 
 }  // namespace

@@ -96,9 +96,10 @@ Awaitable<void> refreshFriendsOf(std::shared_ptr<AppModel> model, Date now) {
   co_await model->refreshBlocked();
   co_await model->refreshMeetups();
   if (!model->isSignedIn()) co_return;
+  const std::uint64_t prefsRead = model->pushPrefReads.start();
   const std::optional<std::optional<std::map<std::string, bool>>> pushPrefs =
       co_await model->readOfSession(model->auth.fetchPushPrefs());
-  if (pushPrefs && *pushPrefs) model->notifPrefs.applyPushPrefs(**pushPrefs);
+  if (pushPrefs && *pushPrefs && model->pushPrefReads.admit(prefsRead)) model->notifPrefs.applyPushPrefs(**pushPrefs);
 }
 
 Awaitable<void> syncAvatars(std::weak_ptr<AppModel> weakModel, std::vector<AvatarSyncItem> items) {
