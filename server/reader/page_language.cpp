@@ -276,6 +276,30 @@ void scoreWord(std::string_view folded, std::map<std::string_view, int>& scores)
   }
 }
 
+// A name of a day or a month a photo's blur misread, "Quinto" for "Quinta", "Venerdl":
+// the name of one language nearer than any other's, by as many letters as this at
+// most, counts a little less than the name read right.
+constexpr std::size_t shortestMisreadName = 5;
+std::size_t lettersMisreadIn(std::string_view word) { return word.size() >= 7 ? 2 : 1; }
+
+void scoreMisreadName(std::string_view folded, std::map<std::string_view, int>& scores) {
+  bool plain = folded.size() >= shortestMisreadName &&
+               std::all_of(folded.begin(), folded.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  if (!plain) return;
+  std::size_t nearest = lettersMisreadIn(folded) + 1;
+  const LanguageWord* found = nullptr;
+  bool several = false;
+  for (const LanguageWord& entry : languageWords) {
+    // Names weigh more than a language's other words.
+    if (entry.weight < 2 || entry.word.size() < shortestMisreadName) continue;
+    std::size_t apart = lettersApart(folded, entry.word);
+    if (apart == 0) return;
+    if (apart < nearest) nearest = apart, found = &entry, several = false;
+    else if (apart == nearest && found && found->language != entry.language) several = true;
+  }
+  if (found && !several) scores[found->language] += found->weight - 1;
+}
+
 void scoreLetters(const std::string& lowered, std::map<std::string_view, int>& scores) {
   for (const LanguageLetter& entry : languageLetters) {
     if (lowered.find(entry.letter) == std::string::npos) continue;
@@ -291,8 +315,11 @@ std::optional<std::string> readingLanguages(const std::vector<Word>& words) {
   std::map<std::string_view, int> scores;
   for (const Word& word : words) {
     std::string folded = foldWord(word.text);
-    // A letter standing alone is as often a speck or a rule's scrap read as "ì" or "È".
-    if (folded.size() > 1) scoreLetters(text::fold(word.text, {.caseInsensitive = true}), scores);
+    // A letter standing alone is as often a speck or a rule's scrap read as "ì" or "È",
+    // and a word read unsure as often has its letters from the language it was read in
+    // ("Auña" for "Aula", read in Spanish).
+    if (folded.size() > 1 && word.confidence >= unsureConfidence)
+      scoreLetters(text::fold(word.text, {.caseInsensitive = true}), scores);
     for (std::string_view elision : elisions) {
       if (!folded.starts_with(elision) || folded.size() == elision.size()) continue;
       for (std::string_view language : elidingLanguages) ++scores[language];
@@ -300,6 +327,7 @@ std::optional<std::string> readingLanguages(const std::vector<Word>& words) {
       break;
     }
     scoreWord(folded, scores);
+    scoreMisreadName(folded, scores);
   }
   // A tie tells nothing: "Química" is written in three of the languages.
   std::string_view best = "eng";

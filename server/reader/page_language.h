@@ -1,8 +1,9 @@
 #pragma once
 // Which of the schools' languages a page is written in, told from the words a first
-// English reading found: weekday and month names count most, then words that only
-// one of the languages uses. The page is then read again in its language, which
-// keeps the accents ("Álgebra", "Übung") that an English reading drops.
+// English reading found: weekday and month names count most, a name a photo misread
+// by a letter or two a little less, then words and letters that only one of the
+// languages uses, the letters in words read sure. The page is then read again in its
+// language, which keeps the accents ("Álgebra", "Übung") that an English reading drops.
 
 #include "server/reader/page_text.h"
 

@@ -138,6 +138,52 @@ TEST(PageLanguage, FromTheWordsOfAnEnglishReading) {
   }
 }
 
+// A photo's blur misreads weekday names, and a page read in the last page's language
+// comes back with that language's letters in words read unsure. Here as the engine read
+// them from phone photos, with its confidence in each.
+TEST(PageLanguage, FromTheNamesAPhotoMisreadAndTheWordsItReadSure) {
+  struct Case {
+    std::vector<std::pair<const char*, float>> words;
+    std::optional<std::string> languages;
+  };
+  const Case cases[] = {
+      // An Italian grid read in Spanish: "Auña" (Aula) and "Lesión" (Lezione) tied
+      // Spanish with the one weekday name read right.
+      {{{"Orario", 91},
+        {"delle", 93},
+        {"lezioni", 88},
+        {"Martrds", 22},
+        {"Auña", 37},
+        {"Lesión", 15},
+        {"Mer", 35},
+        {"oles", 14},
+        {"Cie", 18},
+        {"edi", 59},
+        {"Venerdi", 79}},
+       "ita+eng"},
+      // Day names each a letter or two off.
+      {{{"Segundo", 40}, {"Quarto", 52}, {"Quinto", 47}, {"Sexto", 38}, {"Sala", 80}, {"12", 90}}, "por+eng"},
+      {{{"Montog", 41}, {"Dienstog", 55}, {"Raum", 88}, {"3.05", 90}}, "deu+eng"},
+      {{{"Vendred", 30}, {"Lundl", 44}, {"Salle", 90}}, "fra+eng"},
+      {{{"Wednesdoy", 51}, {"Thursdey", 33}, {"Room", 90}}, "eng"},
+      // A letter only one language writes, read sure, still tells it.
+      {{{"Año", 92}, {"nuevo,", 90}, {"señales", 88}}, "spa+eng"},
+      // Unsure words, and words a letter from names of two languages, tell nothing.
+      {{{"Auña", 37}, {"Lesión", 15}, {"Aula", 60}, {"12", 90}}, std::nullopt},
+      {{{"Martrds", 30}, {"Martrds", 30}, {"Aula", 90}}, std::nullopt},
+      {{{"Calculus", 90}, {"Statistics", 90}, {"Junior", 90}}, std::nullopt},
+  };
+  for (const Case& item : cases) {
+    std::vector<Word> words;
+    std::string text;
+    for (auto [read, confidence] : item.words) {
+      words.push_back({.text = read, .box = {}, .confidence = confidence});
+      text += std::string(read) + " ";
+    }
+    EXPECT_EQ(readingLanguages(words), item.languages) << text;
+  }
+}
+
 TEST(ClockTimes, SingleTimesInTheirPrintedForms) {
   struct Case {
     const char* text;
