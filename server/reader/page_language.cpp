@@ -283,8 +283,8 @@ constexpr std::size_t shortestMisreadName = 5;
 std::size_t lettersMisreadIn(std::string_view word) { return word.size() >= 7 ? 2 : 1; }
 
 void scoreMisreadName(std::string_view folded, std::map<std::string_view, int>& scores) {
-  bool plain = folded.size() >= shortestMisreadName &&
-               std::all_of(folded.begin(), folded.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  const bool plain = folded.size() >= shortestMisreadName &&
+                     std::all_of(folded.begin(), folded.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   if (!plain) return;
   std::size_t nearest = lettersMisreadIn(folded) + 1;
   const LanguageWord* found = nullptr;
@@ -292,10 +292,15 @@ void scoreMisreadName(std::string_view folded, std::map<std::string_view, int>& 
   for (const LanguageWord& entry : languageWords) {
     // Names weigh more than a language's other words.
     if (entry.weight < 2 || entry.word.size() < shortestMisreadName) continue;
-    std::size_t apart = lettersApart(folded, entry.word);
+    const std::size_t apart = lettersApart(folded, entry.word);
     if (apart == 0) return;
-    if (apart < nearest) nearest = apart, found = &entry, several = false;
-    else if (apart == nearest && found && found->language != entry.language) several = true;
+    if (apart < nearest) {
+      nearest = apart;
+      found = &entry;
+      several = false;
+    } else if (apart == nearest && found && found->language != entry.language) {
+      several = true;
+    }
   }
   if (found && !several) scores[found->language] += found->weight - 1;
 }
