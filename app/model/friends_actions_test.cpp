@@ -230,15 +230,20 @@ TEST_F(FriendsActionsTest, InvitationStatusWordsBecomeTheSheetsOutcomes) {
   EXPECT_EQ(service.bodiesTo("/functions/v1/friends").front(), R"({"action":"invite","email":"ben@uni.example"})");
 }
 
+// The friend list with Ben alone, of the given kind ("friend", "incoming").
+std::string bensRow(const std::string& kind) {
+  return R"([{"kind":")" + kind + R"(","ref_id":")" + std::string(relationB) + R"(","other_id":")" +
+         std::string(benID) +
+         R"(","name":"Ben","email":"ben@uni.example","share_mode":"free",)"
+         R"("paused":false,"same_class_alert":false}])";
+}
+
 TEST_F(FriendsActionsTest, AListOnItsWayBeforeAFriendIsRemovedNeverBringsTheFriendBack) {
   ScriptedService service;
   model = signedInModel(service);
   const std::string list = "/rest/v1/rpc/list_friends";
   const std::string remove = "/rest/v1/rpc/remove_friend";
-  service.reply(list, R"([{"kind":"friend","ref_id":")" + std::string(relationB) + R"(","other_id":")" +
-                          std::string(benID) +
-                          R"(","name":"Ben","email":"ben@uni.example","share_mode":"free",)"
-                          R"("paused":false,"same_class_alert":false}])");
+  service.reply(list, bensRow("friend"));
   service.reply("/rest/v1/rpc/friends_schedules", "[]");
   runTask(model->refreshFriends());
   const std::string ben = lower(benID);
@@ -266,10 +271,7 @@ TEST_F(FriendsActionsTest, AListOnItsWayBeforeAFriendIsRemovedNeverBringsTheFrie
 TEST_F(FriendsActionsTest, AFailedAnswerShowsItsToastAndTheRefreshBringsTheRequestBack) {
   ScriptedService service;
   model = signedInModel(service);
-  service.reply("/rest/v1/rpc/list_friends", R"([{"kind":"incoming","ref_id":")" + std::string(relationB) +
-                                                 R"(","other_id":")" + std::string(benID) +
-                                                 R"(","name":"Ben","email":"ben@uni.example","share_mode":"free",)"
-                                                 R"("paused":false,"same_class_alert":false}])");
+  service.reply("/rest/v1/rpc/list_friends", bensRow("incoming"));
   service.reply("/rest/v1/rpc/friends_schedules", "[]");
   runTask(model->refreshFriends());
   const std::string ben = lower(benID);

@@ -105,6 +105,15 @@ std::string meetupRows(const std::string& myStatus, const std::string& startsAt)
          R"({"user_id":"CCCCCCCC-0000-4000-8000-000000000003","name":"Cleo","status":"declined","blocked":true}]}])";
 }
 
+// Puts every answer the meetup's observers see into `answers`, while the subscriptions live.
+std::vector<Subscription> watchAnswers(const AppModel& model, const std::string& id,
+                                       std::vector<std::optional<MeetStatus>>& answers) {
+  TrackingScope scope;
+  model.meetups.items();
+  scope.end();
+  return scope.watch([&model, id, &answers] { answers.push_back(model.meetups.meetup(id)->myStatus); });
+}
+
 TEST_F(MeetupActionsTest, RowsBecomeMeetupsAndTheLeadsAndUnreadCountsFollow) {
   ScriptedService service;
   model = signedInModel(service);
@@ -148,13 +157,8 @@ TEST_F(MeetupActionsTest, AnAnswerShowsAtOnceAndAFailureTakesItBackWithItsToast)
   const std::string id = "9a9a9a9a-0000-4000-8000-000000000001";
   service.reply("/rest/v1/rpc/list_meetups", "{}", 500);  // so the refresh after the answer keeps the device's copy
 
-  // Every answer the meetup's observers saw.
   std::vector<std::optional<MeetStatus>> answers;
-  TrackingScope scope;
-  model->meetups.items();
-  scope.end();
-  const std::vector<Subscription> watching =
-      scope.watch([&] { answers.push_back(model->meetups.meetup(id)->myStatus); });
+  const std::vector<Subscription> watching = watchAnswers(*model, id, answers);
   runTask(model->answerInvitation(id, Answer::accept));
   EXPECT_EQ(answers, (std::vector<std::optional<MeetStatus>>{MeetStatus::accepted, MeetStatus::pending}))
       << "shown at once, then taken back";
@@ -191,11 +195,7 @@ TEST_F(MeetupActionsTest, AListOnItsWayBeforeAnAnswerNeverTakesTheAnswerBack) {
   const std::string id = "9a9a9a9a-0000-4000-8000-000000000001";
 
   std::vector<std::optional<MeetStatus>> answers;
-  TrackingScope scope;
-  model->meetups.items();
-  scope.end();
-  const std::vector<Subscription> watching =
-      scope.watch([&] { answers.push_back(model->meetups.meetup(id)->myStatus); });
+  const std::vector<Subscription> watching = watchAnswers(*model, id, answers);
 
   // A refresh the backend answers before the answer reaches it, its reply arriving after the tap.
   service.hold("POST", list);
