@@ -199,14 +199,20 @@ std::vector<TableCell> cellsOf(const cv::Mat& page, const cv::Mat& ink, const cv
 }
 
 // Where the paper is coloured, the text on the colour included. Coloured ink is no
-// fill: even with its letters run together, a line of it is too thin for a block.
+// fill: even with its letters run together, a line of it is too thin for a block. Nor
+// are the fringes a JPEG leaves round light letters on a dark band, a shade too dark
+// for a fill (a header's, or the days' down a grid's side): joined, they pass for a
+// block the size of each name, whose wiped edge would cut its letters. Of a block's
+// pixels, the letters and a photo's speckle aside, nearly all are coloured; of such
+// fringes, joined, at most two thirds.
 cv::Mat colourFill(const cv::Mat& page) {
   cv::Mat hsv;
   cv::cvtColor(page, hsv, cv::COLOR_BGR2HSV);
   std::vector<cv::Mat> planes;
   cv::split(hsv, planes);
-  cv::Mat fill = (planes[1] > 30) & (planes[2] > 60);
-  cv::morphologyEx(fill, fill, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {9, 9}));
+  cv::Mat coloured = (planes[1] > 30) & (planes[2] > 60);
+  cv::Mat fill;
+  cv::morphologyEx(coloured, fill, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {9, 9}));
   int thickest = std::max(9, std::max(page.cols, page.rows) / 70) | 1;
   cv::morphologyEx(fill, fill, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {thickest, thickest}));
   // Large letters on a block leave holes in it, which belong to the block.
@@ -214,7 +220,10 @@ cv::Mat colourFill(const cv::Mat& page) {
   cv::copyMakeBorder(fill, outside, 1, 1, 1, 1, cv::BORDER_CONSTANT, 0);
   cv::floodFill(outside, cv::Point(0, 0), 128);
   fill |= outside(cv::Rect(1, 1, fill.cols, fill.rows)) == 0;
-  return fill;
+  constexpr double leastColouredShare = 0.8;
+  return withoutStrokes(fill, [&](const cv::Rect& box) {
+    return cv::countNonZero(coloured(box)) < leastColouredShare * cv::countNonZero(fill(box));
+  });
 }
 
 // A change of colour between two fills, larger than a photo's shading makes: summed

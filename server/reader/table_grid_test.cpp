@@ -2,6 +2,7 @@
 #include "server/reader/table_grid.h"
 
 #include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <cstdlib>
@@ -222,6 +223,36 @@ TEST(TableGrid, ClassesTouchingAcrossRowsAndDaysAreACellEach) {
                                            {{500, 260, 200, 100}, "#FFADAD"}};
   drawBlocks(page, blocks, 30);
   expectACellEach(findTableGrid(page, darkInkOf(page)), blocks);
+}
+
+// Light names on a dark band, as the days down a grid's side or over its columns are
+// printed, sent as the app's JPEG: its colour fringes round each letter, joined, would
+// pass for a block of colour around the name, and the wipe of that block's edge would
+// cut the name's letters ("Luned" for "Lunedi").
+TEST(TableGrid, ALightNameOnADarkBandIsNoBlockOfColour) {
+  cv::Mat page(700, 1400, CV_8UC3, cv::Scalar(255, 255, 255));
+  cv::Rect band(40, 40, 200, 600);
+  page(band).setTo(bgrOf("#1E293B"));
+  const char* names[] = {"Lunedi", "Martedi", "Mercoledi", "Giovedi", "Venerdi"};
+  for (int row = 0; row < 5; ++row) {
+    cv::putText(page, names[row], {band.x + 24, band.y + 40 + row * 120}, cv::FONT_HERSHEY_DUPLEX, 0.95,
+                bgrOf("#F8FAFC"), 2, cv::LINE_AA);
+  }
+  std::vector<unsigned char> jpeg;
+  cv::imencode(".jpg", page, jpeg, {cv::IMWRITE_JPEG_QUALITY, 85});
+  page = cv::imdecode(jpeg, cv::IMREAD_COLOR);
+  cv::Mat gray, letters;
+  cv::cvtColor(page, gray, cv::COLOR_BGR2GRAY);
+  cv::threshold(gray, letters, 150, 255, cv::THRESH_BINARY);
+  cv::Mat onBand = cv::Mat::zeros(page.size(), CV_8U);
+  letters(band).copyTo(onBand(band));
+  // As the reader's shades give it: the band's light letters are the ink.
+  TableGrid grid = findTableGrid(page, onBand);
+  EXPECT_EQ(cv::countNonZero(grid.lines & onBand), 0);
+  for (const TableCell& cell : grid.cells) {
+    cv::Rect box(cell.box.x, cell.box.y, cell.box.width, cell.box.height);
+    EXPECT_EQ((box & band).area(), 0) << "a block at " << box.x << "," << box.y;
+  }
 }
 
 }  // namespace
