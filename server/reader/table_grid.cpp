@@ -397,6 +397,23 @@ cv::Mat joinedRulings(const cv::Mat& horizontal, const cv::Mat& vertical) {
   return walls;
 }
 
+// The edges of the blocks of `fill`, wiped like lines before reading: the fill's
+// outline, but within a block only along its box. A photo's blur and uneven light
+// leave a pale fill's outline ragged, biting into the block round the letters written
+// close to its edge, and the wipe would cut them ("listoire" for "Histoire"). A fill
+// no block was found in keeps its whole outline.
+cv::Mat blockEdges(const cv::Mat& fill, const std::vector<TableCell>& blocks) {
+  constexpr int width = 7;
+  cv::Mat edges;
+  cv::morphologyEx(fill, edges, cv::MORPH_GRADIENT, cv::getStructuringElement(cv::MORPH_RECT, {width, width}));
+  for (const TableCell& block : blocks) {
+    constexpr int band = width / 2 + 1;
+    cv::Rect inside(block.box.x + band, block.box.y + band, block.box.width - 2 * band, block.box.height - 2 * band);
+    if (inside.width > 0 && inside.height > 0) edges(inside & cv::Rect({}, fill.size())).setTo(0);
+  }
+  return edges;
+}
+
 }  // namespace
 
 TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
@@ -420,15 +437,12 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   cv::Mat walls;
   cv::bitwise_not(fill, walls);
   wallColourSteps(page, ink, fill, walls);
-  // The edges of the blocks are wiped like lines before reading.
-  cv::Mat edges;
-  cv::morphologyEx(fill, edges, cv::MORPH_GRADIENT, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));
-  grid.lines |= edges;
   // A block inside a ruled cell read without colour stays: the cell is two merged by a
   // ruling a photo lost, or holds the block within a white margin. A coloured ruled cell
   // holding two blocks or more is as many classes of their own colours, touching with no
   // ruling between: the blocks stand for it.
   std::vector<TableCell> blocks = cellsOf(page, ink, walls);
+  grid.lines |= blockEdges(fill, blocks);
   auto holds = [](const TableCell& cell, const TableCell& block) {
     int overlapWidth = std::min(cell.box.right(), block.box.right()) - std::max(cell.box.x, block.box.x);
     int overlapHeight = std::min(cell.box.bottom(), block.box.bottom()) - std::max(cell.box.y, block.box.y);

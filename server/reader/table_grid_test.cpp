@@ -225,6 +225,22 @@ TEST(TableGrid, ClassesTouchingAcrossRowsAndDaysAreACellEach) {
   expectACellEach(findTableGrid(page, darkInkOf(page)), blocks);
 }
 
+// A photo's blur mixes the paper and the letters written close to a pale block's edge
+// into its fill there: the fill's outline bites into the block down to the letters'
+// tops. Within a block only its box's edge is wiped before reading, which leaves the
+// letters whole.
+TEST(TableGrid, TheEdgeOfAPaleBlockLeavesTheLettersCloseToItWhole) {
+  cv::Mat page(400, 900, CV_8UC3, cv::Scalar(250, 250, 250));
+  const std::vector<ColourBlock> blocks = {{{100, 60, 260, 120}, "#FDFFB6"}, {{500, 160, 260, 160}, "#FFD6A5"}};
+  drawBlocks(page, blocks, 32);
+  cv::Mat letters = darkInkOf(page);
+  page(cv::Rect(108, 60, 140, 12)).setTo(cv::Scalar(250, 250, 250));
+  cv::GaussianBlur(page, page, {0, 0}, 1.0);
+  TableGrid grid = findTableGrid(page, darkInkOf(page));
+  expectACellEach(grid, blocks);
+  EXPECT_EQ(cv::countNonZero(grid.lines & letters), 0);
+}
+
 // Light names on a dark band, as the days down a grid's side or over its columns are
 // printed, sent as the app's JPEG: its colour fringes round each letter, joined, would
 // pass for a block of colour around the name, and the wipe of that block's edge would
