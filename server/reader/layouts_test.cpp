@@ -103,6 +103,33 @@ TEST(TimetableLayout, AnUnruledClassEndsOnTheRowNearestItsText) {
   EXPECT_EQ(reading.classes[1].end, "12:00");
 }
 
+// Classes one under another in a day's column of an unruled grid, with no gap between:
+// each row grows to hold its class's lines, and the second class begins level with its
+// row's label. A class's room level with a half hour's label is the class's still.
+TEST(TimetableLayout, UnruledClassesOneUnderAnotherAreAClassEach) {
+  // Columns of 200 px from x = 100; rows of 104 px where they hold a class, less else.
+  std::vector<Word> words;
+  append(words, wordsAt("Monday", 150, 10));
+  append(words, wordsAt("Tuesday", 350, 10));
+  const std::pair<const char*, int> labels[] = {{"13:00", 58},  {"14:00", 162}, {"15:00", 266},
+                                                {"16:00", 370}, {"16:30", 394}, {"17:00", 450}};
+  for (const auto& [label, y] : labels) append(words, wordsAt(label, 10, y));
+  append(words, wordsAt("Statistics", 110, 370));
+  append(words, wordsAt("Lab 4", 110, 394));
+  const char* lines[][4] = {{"Microeconomics", "Prof. Puig", "Hall B", "Tutorial"},
+                            {"Thermodynamics", "Prof. Martin", "Hall B", "Seminar"}};
+  for (int row = 0; row < 2; ++row) {
+    for (int line = 0; line < 4; ++line) append(words, wordsAt(lines[row][line], 310, 58 + row * 104 + line * 24));
+  }
+  TimetableReading reading = readTimetableLayout(words, {});
+  std::vector<std::tuple<std::string, std::string, std::string, std::string>> read;
+  for (const ReadClass& item : reading.classes) read.push_back({item.subject, item.room, item.type, item.start});
+  EXPECT_EQ(read, (std::vector<std::tuple<std::string, std::string, std::string, std::string>>{
+                      {"Statistics", "Lab 4", "", "16:00"},
+                      {"Microeconomics", "Hall B", "Tutorial", "13:00"},
+                      {"Thermodynamics", "Hall B", "Seminar", "14:00"}}));
+}
+
 // Afternoon labels read without their PM ("01:00" for 13:00) low on the page: carried up
 // to a class above them, the axis runs before midnight, and no class shows such a time.
 TEST(TimetableLayout, ATimeAxisCarriedOutOfTheDayGivesNoTimeOutsideIt) {

@@ -199,14 +199,20 @@ std::vector<TableCell> cellsOf(const cv::Mat& page, const cv::Mat& ink, const cv
 }
 
 // Where the paper is coloured, the text on the colour included. Coloured ink is no
-// fill: even with its letters run together, a line of it is too thin for a block.
+// fill: even with its letters run together, a line of it is too thin for a block. Nor
+// are the fringes a JPEG leaves round light letters on a dark band, a shade too dark
+// for a fill (a header's, or the days' down a grid's side): joined, they pass for a
+// block the size of each name, whose wiped edge would cut its letters. Of a block's
+// pixels, the letters and a photo's speckle aside, nearly all are coloured; of such
+// fringes, joined, at most two thirds.
 cv::Mat colourFill(const cv::Mat& page) {
   cv::Mat hsv;
   cv::cvtColor(page, hsv, cv::COLOR_BGR2HSV);
   std::vector<cv::Mat> planes;
   cv::split(hsv, planes);
-  cv::Mat fill = (planes[1] > 30) & (planes[2] > 60);
-  cv::morphologyEx(fill, fill, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {9, 9}));
+  cv::Mat coloured = (planes[1] > 30) & (planes[2] > 60);
+  cv::Mat fill;
+  cv::morphologyEx(coloured, fill, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {9, 9}));
   int thickest = std::max(9, std::max(page.cols, page.rows) / 70) | 1;
   cv::morphologyEx(fill, fill, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {thickest, thickest}));
   // Large letters on a block leave holes in it, which belong to the block.
@@ -214,7 +220,10 @@ cv::Mat colourFill(const cv::Mat& page) {
   cv::copyMakeBorder(fill, outside, 1, 1, 1, 1, cv::BORDER_CONSTANT, 0);
   cv::floodFill(outside, cv::Point(0, 0), 128);
   fill |= outside(cv::Rect(1, 1, fill.cols, fill.rows)) == 0;
-  return fill;
+  constexpr double leastColouredShare = 0.8;
+  return withoutStrokes(fill, [&](const cv::Rect& box) {
+    return cv::countNonZero(coloured(box)) < leastColouredShare * cv::countNonZero(fill(box));
+  });
 }
 
 // A change of colour between two fills, larger than a photo's shading makes: summed
@@ -388,6 +397,23 @@ cv::Mat joinedRulings(const cv::Mat& horizontal, const cv::Mat& vertical) {
   return walls;
 }
 
+// The edges of the blocks of `fill`, wiped like lines before reading: the fill's
+// outline, but within a block only along its box. A photo's blur and uneven light
+// leave a pale fill's outline ragged, biting into the block round the letters written
+// close to its edge, and the wipe would cut them ("listoire" for "Histoire"). A fill
+// no block was found in keeps its whole outline.
+cv::Mat blockEdges(const cv::Mat& fill, const std::vector<TableCell>& blocks) {
+  constexpr int width = 7;
+  cv::Mat edges;
+  cv::morphologyEx(fill, edges, cv::MORPH_GRADIENT, cv::getStructuringElement(cv::MORPH_RECT, {width, width}));
+  for (const TableCell& block : blocks) {
+    constexpr int band = width / 2 + 1;
+    cv::Rect inside(block.box.x + band, block.box.y + band, block.box.width - 2 * band, block.box.height - 2 * band);
+    if (inside.width > 0 && inside.height > 0) edges(inside & cv::Rect({}, fill.size())).setTo(0);
+  }
+  return edges;
+}
+
 }  // namespace
 
 TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
@@ -411,15 +437,12 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   cv::Mat walls;
   cv::bitwise_not(fill, walls);
   wallColourSteps(page, ink, fill, walls);
-  // The edges of the blocks are wiped like lines before reading.
-  cv::Mat edges;
-  cv::morphologyEx(fill, edges, cv::MORPH_GRADIENT, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));
-  grid.lines |= edges;
   // A block inside a ruled cell read without colour stays: the cell is two merged by a
   // ruling a photo lost, or holds the block within a white margin. A coloured ruled cell
   // holding two blocks or more is as many classes of their own colours, touching with no
   // ruling between: the blocks stand for it.
   std::vector<TableCell> blocks = cellsOf(page, ink, walls);
+  grid.lines |= blockEdges(fill, blocks);
   auto holds = [](const TableCell& cell, const TableCell& block) {
     int overlapWidth = std::min(cell.box.right(), block.box.right()) - std::max(cell.box.x, block.box.x);
     int overlapHeight = std::min(cell.box.bottom(), block.box.bottom()) - std::max(cell.box.y, block.box.y);

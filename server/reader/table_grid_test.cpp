@@ -2,6 +2,7 @@
 #include "server/reader/table_grid.h"
 
 #include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <cstdlib>
@@ -222,6 +223,52 @@ TEST(TableGrid, ClassesTouchingAcrossRowsAndDaysAreACellEach) {
                                            {{500, 260, 200, 100}, "#FFADAD"}};
   drawBlocks(page, blocks, 30);
   expectACellEach(findTableGrid(page, darkInkOf(page)), blocks);
+}
+
+// A photo's blur mixes the paper and the letters written close to a pale block's edge
+// into its fill there: the fill's outline bites into the block down to the letters'
+// tops. Within a block only its box's edge is wiped before reading, which leaves the
+// letters whole.
+TEST(TableGrid, TheEdgeOfAPaleBlockLeavesTheLettersCloseToItWhole) {
+  cv::Mat page(400, 900, CV_8UC3, cv::Scalar(250, 250, 250));
+  const std::vector<ColourBlock> blocks = {{{100, 60, 260, 120}, "#FDFFB6"}, {{500, 160, 260, 160}, "#FFD6A5"}};
+  drawBlocks(page, blocks, 32);
+  cv::Mat letters = darkInkOf(page);
+  page(cv::Rect(108, 60, 140, 12)).setTo(cv::Scalar(250, 250, 250));
+  cv::GaussianBlur(page, page, {0, 0}, 1.0);
+  TableGrid grid = findTableGrid(page, darkInkOf(page));
+  expectACellEach(grid, blocks);
+  EXPECT_EQ(cv::countNonZero(grid.lines & letters), 0);
+}
+
+// Light names on a dark band, as the days down a grid's side or over its columns are
+// printed, sent as the app's JPEG: its colour fringes round each letter, joined, would
+// pass for a block of colour around the name, and the wipe of that block's edge would
+// cut the name's letters ("Luned" for "Lunedi").
+TEST(TableGrid, ALightNameOnADarkBandIsNoBlockOfColour) {
+  cv::Mat page(700, 1400, CV_8UC3, cv::Scalar(255, 255, 255));
+  cv::Rect band(40, 40, 200, 600);
+  page(band).setTo(bgrOf("#1E293B"));
+  const char* names[] = {"Lunedi", "Martedi", "Mercoledi", "Giovedi", "Venerdi"};
+  for (int row = 0; row < 5; ++row) {
+    cv::putText(page, names[row], {band.x + 24, band.y + 40 + row * 120}, cv::FONT_HERSHEY_DUPLEX, 0.95,
+                bgrOf("#F8FAFC"), 2, cv::LINE_AA);
+  }
+  std::vector<unsigned char> jpeg;
+  cv::imencode(".jpg", page, jpeg, {cv::IMWRITE_JPEG_QUALITY, 85});
+  page = cv::imdecode(jpeg, cv::IMREAD_COLOR);
+  cv::Mat gray, letters;
+  cv::cvtColor(page, gray, cv::COLOR_BGR2GRAY);
+  cv::threshold(gray, letters, 150, 255, cv::THRESH_BINARY);
+  cv::Mat onBand = cv::Mat::zeros(page.size(), CV_8U);
+  letters(band).copyTo(onBand(band));
+  // As the reader's shades give it: the band's light letters are the ink.
+  TableGrid grid = findTableGrid(page, onBand);
+  EXPECT_EQ(cv::countNonZero(grid.lines & onBand), 0);
+  for (const TableCell& cell : grid.cells) {
+    cv::Rect box(cell.box.x, cell.box.y, cell.box.width, cell.box.height);
+    EXPECT_EQ((box & band).area(), 0) << "a block at " << box.x << "," << box.y;
+  }
 }
 
 }  // namespace

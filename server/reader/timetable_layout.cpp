@@ -329,6 +329,11 @@ public:
   // The step between the labels down the side, 0 when it has fewer than two.
   int rowMinutes() const { return step; }
 
+  // Whether a label down the side stands level with page row `y`, within `slack`.
+  bool labelAt(int y, int slack) const {
+    return std::any_of(marks.begin(), marks.end(), [&](const auto& mark) { return std::abs(mark.first - y) <= slack; });
+  }
+
 private:
   // Times run on down the side: a label a photo misread as an earlier time, "5:00"
   // for "5:00 PM" under "4:30 PM", or as a later one, would turn the axis back. Kept
@@ -458,10 +463,19 @@ std::optional<std::string> looseColour(const std::vector<TableCell>& cells, cons
   return cell ? cell->colorHex : std::nullopt;
 }
 
+// A line that can begin a class: a subject, not the room, type, teacher or times of
+// the class above ("Lab 4" level with a half hour's label).
+bool canBeginAClass(const std::string& text) {
+  return canBeSubject(text) && !looksLikeRoom(text) && !isClassType(text) && !isBlurredClassType(text) &&
+         !looksLikeTeacher(text) && findTimes(text).empty();
+}
+
 // The classes' blocks of text: the cells holding words, or, on a page without cells,
-// the words of a column split where an empty gap opens.
+// the words of a column split where an empty gap opens, or where a subject stands level
+// with a time label down the side: classes one under another with no gap between, a
+// row each, as rows grow to hold their classes' lines.
 std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector<TableCell>& cells,
-                               const std::vector<Column>& columns, int below) {
+                               const std::vector<Column>& columns, int below, const TimeAxis& axis) {
   std::map<const TableCell*, std::vector<Word>> byCell;
   std::map<int, std::vector<Word>> loose;
   for (const Word& word : words) {
@@ -484,7 +498,9 @@ std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector
     Block current;
     for (const TextLine& line : lines) {
       bool gap = !current.lines.empty() && line.box.y - current.box.bottom() > line.wordHeight() * 1.2;
-      if (gap) {
+      bool rowBegins =
+          !current.lines.empty() && axis.labelAt(line.box.y, line.wordHeight() / 3) && canBeginAClass(line.text());
+      if (gap || rowBegins) {
         blocks.push_back(current);
         current = {};
       }
@@ -653,7 +669,7 @@ std::vector<ReadClass> readGrid(const std::vector<Word>& words, const std::vecto
   fitColumnsToCells(columns, header, cells);
   TimeAxis axis = readTimeAxis(lines, header, columns.front().left, cells);
   std::vector<ReadClass> classes;
-  for (const Block& block : classBlocks(words, cells, columns, header.box.bottom())) {
+  for (const Block& block : classBlocks(words, cells, columns, header.box.bottom(), axis)) {
     if (auto item = classOfBlock(block, columns, axis)) classes.push_back(*item);
   }
   return classes;
