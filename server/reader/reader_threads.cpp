@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -118,6 +119,13 @@ std::size_t readerCount() { return std::min(mostReaders, std::max(1u, std::threa
 void onReaderThreads(std::size_t count, const std::function<void(std::size_t)>& work) {
   static ReaderThreads threads;
   threads.run(count, work);
+}
+
+void onReaderThreads(const std::vector<double>& weights, const std::function<void(std::size_t)>& work) {
+  std::vector<std::size_t> order(weights.size());
+  std::iota(order.begin(), order.end(), std::size_t(0));
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return weights[a] > weights[b]; });
+  onReaderThreads(order.size(), [&](std::size_t at) { work(order[at]); });
 }
 
 }  // namespace quorvel::server::reader

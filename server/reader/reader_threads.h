@@ -6,9 +6,11 @@
 //
 //   std::vector<std::vector<Word>> read(phrases.size());
 //   onReaderThreads(phrases.size(), [&](std::size_t index) { read[index] = readPhrase(index); });
+//   onReaderThreads(areas, [&](std::size_t index) { read[index] = readPhrase(index); });
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace quorvel::server::reader {
 
@@ -16,6 +18,10 @@ namespace quorvel::server::reader {
 // calling thread together, and returns once every started call has ended. When a call
 // throws, the indices not started yet are skipped and its exception is rethrown here.
 void onReaderThreads(std::size_t count, const std::function<void(std::size_t)>& work);
+
+// The same for every index of `weights`, the calls begun heaviest first: a batch ends
+// when its last call does, and a heavy one begun last keeps the other threads waiting.
+void onReaderThreads(const std::vector<double>& weights, const std::function<void(std::size_t)>& work);
 
 // How many threads read one batch side by side, the calling thread's included.
 std::size_t readerCount();

@@ -23,6 +23,24 @@ TEST(ReaderThreads, EveryIndexRunsOnceWhateverTheCount) {
   }
 }
 
+// Begun heaviest first, the calls are still every index of the weights once, ties and
+// all.
+TEST(ReaderThreads, EveryIndexOfItsWeightsRunsOnce) {
+  std::vector<double> rising(300), falling(300);
+  for (std::size_t index = 0; index < rising.size(); ++index) {
+    rising[index] = double(index);
+    falling[index] = double(rising.size() - index);
+  }
+  for (const std::vector<double>& weights :
+       {std::vector<double>{}, std::vector<double>{2.5}, std::vector<double>{1, 3, 3, 0, 2},
+        std::vector<double>(64, 1.0), rising, falling}) {
+    std::vector<std::atomic<int>> runs(weights.size());
+    onReaderThreads(weights, [&](std::size_t index) { ++runs[index]; });
+    for (std::size_t index = 0; index < weights.size(); ++index)
+      ASSERT_EQ(runs[index].load(), 1) << index << " of " << weights.size();
+  }
+}
+
 // The first call waits until another thread has taken a call of the same batch: it
 // returns only if the batch is shared.
 TEST(ReaderThreads, ABatchIsSharedWithOtherThreads) {

@@ -312,11 +312,23 @@ void wallColourSteps(const cv::Mat& page, const cv::Mat& block, const cv::Mat& u
 // Classes touching across rows and days make one odd shape of fill, which these edges
 // part into a block each. The binary page marks such an edge as ink, so letters are
 // told from it by their shortness alone.
-cv::Mat colourEdges(const cv::Mat& page, const cv::Mat& fill) {
+cv::Mat colourEdges(const cv::Mat& wholePage, const cv::Mat& wholeFill) {
   // Pixels compared on each side; how far an edge goes on to the paper at its ends,
   // where the blurred colour fades into it.
   constexpr int apart = 2, reach = 1;
-  int run = std::max(24, page.cols / 60);
+  int run = std::max(24, wholePage.cols / 60);
+  cv::Mat wholeEdges = cv::Mat::zeros(wholePage.size(), CV_8U);
+  // No edge lies farther from the fill than it is compared and reaches: the page about
+  // the fill alone is looked at, most pages having none, or a few blocks on a large page.
+  std::vector<cv::Point> filled;
+  cv::findNonZero(wholeFill, filled);
+  if (filled.empty()) return wholeEdges;
+  constexpr int beyondTheFill = apart + reach + 2;
+  cv::Rect around = cv::boundingRect(filled);
+  around = cv::Rect(around.x - beyondTheFill, around.y - beyondTheFill, around.width + 2 * beyondTheFill,
+                    around.height + 2 * beyondTheFill) &
+           cv::Rect(0, 0, wholePage.cols, wholePage.rows);
+  const cv::Mat page = wholePage(around), fill = wholeFill(around);
   // In bytes, as the page's own, and in one pass: a page's colour in floats, or its
   // channels and their sum apart, took far more memory than the rest of the reading.
   cv::Mat smooth;
@@ -353,7 +365,8 @@ cv::Mat colourEdges(const cv::Mat& page, const cv::Mat& fill) {
     cv::dilate(edge, edge, cv::getStructuringElement(cv::MORPH_RECT, onward));
     edges |= edge;
   }
-  return edges;
+  edges.copyTo(wholeEdges(around));
+  return wholeEdges;
 }
 
 // Walls between the blocks of `fill` where their colour changes, across and down.

@@ -592,7 +592,13 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
   // Each phrase is read on whichever reader thread is free, with an engine lent to it.
   std::size_t first = std::min(range.first, phrases.size());
   std::vector<std::vector<Word>> read(std::max(first, std::min(range.end, phrases.size())) - first);
-  onReaderThreads(read.size(), [&](std::size_t index) {
+  // A block of lines, or a long line, read last would keep the other threads waiting.
+  std::vector<double> areas;
+  for (std::size_t index = 0; index < read.size(); ++index) {
+    const Box& box = phrases[first + index].box;
+    areas.push_back(double(box.width) * box.height);
+  }
+  onReaderThreads(areas, [&](std::size_t index) {
     const TextPhrase& phrase = phrases[first + index];
     PhraseLines lines = phrase.severalLines ? PhraseLines::Several : PhraseLines::One;
     read[index] = readPlace(phrase.box, lines, languages, deadline, scale, sharpening);
