@@ -18,15 +18,6 @@ constexpr double smallestSheetShare = 0.25;
 // Just outside a sheet's edge the desk is at most this bright against the paper just
 // inside; on a scan the paper goes on past a table's frame at the same brightness.
 constexpr double deskContrast = 0.8;
-// A sheet's print is cut out alone when that enlarges it this much at least.
-constexpr double largerPrint = 1.3;
-// The paper kept round the print, a share of the sheet's longest side: the engine needs
-// some round each letter, and a pale mark just beyond the print found may be print.
-constexpr double printMargin = 0.04;
-// The print is looked for on a copy this size, where the smallest print keeps its strokes.
-constexpr double printSearchSide = 1200;
-// Less contrast than this is the grain of the paper and a photo's noise.
-constexpr int printContrast = 25;
 
 double length(cv::Point2f a, cv::Point2f b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -253,46 +244,6 @@ void paperBeyondThePicture(cv::Mat& cut, cv::Size size, const cv::Mat& squaring)
   cut.setTo(cv::mean(cut, paper), beyond);
 }
 
-// The part of the squared sheet `cut` its print lies in, with paper round it, when the
-// print fills clearly less of it. Print is every mark darker than the paper beside it
-// by more than grain, pale gray print on a pale fill too (the letters `letterMarks`
-// finds left such a row out); marks along the cut's edge are the sheet's own edge or
-// the desk beyond it.
-std::optional<cv::Rect> printOf(const cv::Mat& cut) {
-  int longest = std::max(cut.cols, cut.rows);
-  double scale = std::min(1.0, printSearchSide / longest);
-  cv::Mat small;
-  cv::resize(cut, small, cv::Size(), scale, scale, cv::INTER_AREA);
-  cv::cvtColor(small, small, cv::COLOR_BGR2GRAY);
-  constexpr int reach = 15;
-  cv::Mat paper, contrast;
-  cv::dilate(small, paper, cv::getStructuringElement(cv::MORPH_RECT, {reach, reach}));
-  cv::blur(paper, paper, {reach, reach});
-  cv::subtract(paper, small, contrast);
-  cv::Mat marks = contrast > printContrast;
-  cv::morphologyEx(marks, marks, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {2, 2}));
-  cv::Mat labels, stats, centroids;
-  int count = cv::connectedComponentsWithStats(marks, labels, stats, centroids, 8, CV_32S);
-  int edge = std::max(3, small.cols / 100);
-  cv::Rect inner(edge, edge, small.cols - 2 * edge, small.rows - 2 * edge);
-  cv::Rect print;
-  int kept = 0;
-  for (int label = 1; label < count; ++label) {
-    cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
-                 stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
-    if ((box & inner) != box) continue;
-    print = kept++ == 0 ? box : print | box;
-  }
-  if (kept == 0) return std::nullopt;
-  int margin = int(printMargin * std::max(small.cols, small.rows));
-  cv::Rect grown = cv::Rect(print.x - margin, print.y - margin, print.width + 2 * margin, print.height + 2 * margin) &
-                   cv::Rect(0, 0, small.cols, small.rows);
-  if (std::max(small.cols, small.rows) < largerPrint * std::max(grown.width, grown.height)) return std::nullopt;
-  cv::Rect inCut(int(grown.x / scale), int(grown.y / scale), int(std::ceil(grown.width / scale)),
-                 int(std::ceil(grown.height / scale)));
-  return inCut & cv::Rect(0, 0, cut.cols, cut.rows);
-}
-
 }  // namespace
 
 std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color) {
@@ -345,7 +296,7 @@ std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color) {
 }
 
 cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corners, const std::vector<cv::Rect>& keep,
-                    CutMargin cutMargin, CutExtent extent) {
+                    CutMargin cutMargin) {
   int width = int(std::max(length(corners[0], corners[1]), length(corners[3], corners[2])));
   int height = int(std::max(length(corners[0], corners[3]), length(corners[1], corners[2])));
   std::array<cv::Point2f, 4> square = {cv::Point2f(0, 0), cv::Point2f(float(width), 0),
@@ -369,9 +320,6 @@ cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corn
   cv::Mat cut;
   cv::warpPerspective(color, cut, shift * squaring, size, cv::INTER_CUBIC, cv::BORDER_REPLICATE);
   paperBeyondThePicture(cut, color.size(), shift * squaring);
-  if (extent == CutExtent::Print) {
-    if (std::optional<cv::Rect> print = printOf(cut)) return cut(*print).clone();
-  }
   if (cutMargin == CutMargin::None || keep.empty()) return cut;
   cv::Rect2f picture(0, 0, float(color.cols - 1), float(color.rows - 1));
   bool cutByThePicture = std::any_of(corners.begin(), corners.end(), [&](cv::Point2f corner) {

@@ -27,16 +27,7 @@ std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color);
 // tallest of `keep`, then. Tables go without: the margin's edge beside a grid's photographed paper cost a
 // timetable photo 8 of its 45 fields.
 enum class CutMargin { None, WhereThePictureCutIt };
-//
-// `CutExtent::Print` cuts out the part of the sheet its print lies in, with paper round
-// it, where the print fills clearly less of the sheet: a small table on a sheet
-// photographed whole, brought to the working side as the sheet is, keeps print too small
-// to read. A sheet the print fills comes out whole. Timetables go without: the cards and
-// day lists cut out so read their print at sizes the rest of their reading was never
-// measured at, and lost most of their classes.
-enum class CutExtent { Sheet, Print };
 cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corners,
-                    const std::vector<cv::Rect>& keep = {}, CutMargin margin = CutMargin::None,
-                    CutExtent extent = CutExtent::Sheet);
+                    const std::vector<cv::Rect>& keep = {}, CutMargin margin = CutMargin::None);
 
 }  // namespace quorvel::server::reader

@@ -1,8 +1,6 @@
 // Finding the sheet in a photo of it on a desk, and leaving scans alone.
 #include "server/reader/paper_sheet.h"
 
-#include "server/reader/picture.h"
-
 #include <opencv2/imgproc.hpp>
 
 #include <gtest/gtest.h>
@@ -105,52 +103,6 @@ TEST(PaperSheet, WhatLayBeyondThePictureIsPaper) {
     cv::minMaxLoc(gray(beyond), &darkest);
     EXPECT_GT(darkest, paper - 25) << "the corner at " << beyond.x << ", " << beyond.y;
   }
-}
-
-// An exam calendar as a page printed whole: its title and a small table in the top left
-// corner, the last row's print pale gray on a pale fill, and the rest of the sheet blank.
-cv::Mat sheetWithASmallTable() {
-  cv::Mat sheet(1000, 1500, CV_8UC3, cv::Scalar(255, 255, 255));
-  cv::putText(sheet, "Exam session", {40, 60}, cv::FONT_HERSHEY_SIMPLEX, 0.9, cv::Scalar(40, 40, 40), 2);
-  cv::rectangle(sheet, cv::Rect(40, 90, 560, 34), cv::Scalar(30, 30, 30), cv::FILLED);
-  cv::putText(sheet, "Date   Time   Course   Room", {50, 114}, cv::FONT_HERSHEY_SIMPLEX, 0.55,
-              cv::Scalar(240, 240, 240), 1);
-  for (int row = 0; row < 6; ++row) {
-    int y = 124 + row * 34;
-    bool pale = row == 5;
-    if (pale) cv::rectangle(sheet, cv::Rect(40, y, 560, 34), cv::Scalar(232, 232, 232), cv::FILLED);
-    cv::putText(sheet, "0" + std::to_string(row + 1) + "/08  10:00 - 12:00  Physics  Room 4", {50, y + 24},
-                cv::FONT_HERSHEY_SIMPLEX, 0.55, pale ? cv::Scalar(150, 150, 150) : cv::Scalar(50, 50, 50), 1);
-  }
-  return sheet;
-}
-
-// A small table on a sheet photographed whole is cut out alone, with every letter,
-// the pale last row's too; a sheet its print fills comes out whole.
-TEST(PaperSheet, ASmallTablesPrintIsCutOutAloneAndAFullSheetWhole) {
-  const Slant slant{
-      "leaning back", {{{260, 180}, {1560, 150}, {1680, 1250}, {120, 1290}}}, cv::Scalar(90, 110, 130), 0.7};
-  cv::Mat photo = photographed(sheetWithASmallTable(), slant);
-  std::optional<std::array<cv::Point2f, 4>> corners = sheetCorners(photo);
-  ASSERT_TRUE(corners);
-  cv::Mat sheet = cutOutSheet(photo, *corners);
-  cv::Mat print = cutOutSheet(photo, *corners, {}, CutMargin::None, CutExtent::Print);
-  EXPECT_LT(std::max(print.cols, print.rows), 0.6 * std::max(sheet.cols, sheet.rows));
-  auto lettersOn = [](const cv::Mat& color) {
-    cv::Mat gray;
-    cv::cvtColor(color, gray, cv::COLOR_BGR2GRAY);
-    return letterMarks(gray).size();
-  };
-  EXPECT_GE(lettersOn(print) + 1, lettersOn(sheet));
-  // The pale row ends 328 of the sheet's 1000 pixels down, the title starts 40 down.
-  double scale = double(sheet.rows) / 1000;
-  EXPECT_GT(print.rows, (328 - 40) * scale);
-
-  cv::Mat full = photographed(printedSheet(), slant);
-  corners = sheetCorners(full);
-  ASSERT_TRUE(corners);
-  EXPECT_EQ(cutOutSheet(full, *corners, {}, CutMargin::None, CutExtent::Print).size(),
-            cutOutSheet(full, *corners).size());
 }
 
 // A scan or a screenshot is all sheet: the frame of a table on it is no sheet's edge.

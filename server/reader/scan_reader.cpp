@@ -48,16 +48,11 @@ struct PageKind {
   PaperBeside paperBeside;
   Grounds grounds = Grounds::Plain;
   CutMargin cutMargin = CutMargin::None;
-  CutExtent cutExtent = CutExtent::Sheet;
 };
 // A timetable's cells are often filled, and a photo leaves fills no ruling levels.
 constexpr PageKind timetablePage{
     .ruling = Ruling::Found, .side = tableSide, .paperBeside = PaperBeside::TurnedGrounds, .grounds = Grounds::Filled};
-// An exam calendar's table often fills a corner of its page: its print is cut out alone.
-constexpr PageKind examPage{.ruling = Ruling::Found,
-                            .side = tableSide,
-                            .paperBeside = PaperBeside::AsPhotographed,
-                            .cutExtent = CutExtent::Print};
+constexpr PageKind examPage{.ruling = Ruling::Found, .side = tableSide, .paperBeside = PaperBeside::AsPhotographed};
 // Posters keep their lines: the strokes of large letters are long enough to pass for them.
 constexpr PageKind posterPage{.ruling = Ruling::Ignored,
                               .side = posterSide,
@@ -198,7 +193,7 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline, PageKind ki
   if (std::optional<std::array<cv::Point2f, 4>> corners = sheetCorners(page.color)) {
     cv::Mat gray;
     cv::cvtColor(page.color, gray, cv::COLOR_BGR2GRAY);
-    page.color = cutOutSheet(page.color, *corners, letterMarks(gray), kind.cutMargin, kind.cutExtent);
+    page.color = cutOutSheet(page.color, *corners, letterMarks(gray), kind.cutMargin);
   }
   int longest = std::max(page.color.cols, page.color.rows);
   if (longest > kind.side.most) {
