@@ -374,6 +374,28 @@ TEST(TimetableLayout, DaysDownCellsSpanTheColumnsTheyFill) {
   EXPECT_EQ(reading.classes[1], (ReadClass{"Algorithmen", "", "", 1, "10:00", "12:00", false, {}}));
 }
 
+// The rulings between the hour labels over a ruled days-down grid read as bars, "| 8h00
+// 9h00 | 10h00 11h00 |": standing half a step from the labels, they are no half hours
+// between them, and a class over two or three hours ends where its cell does.
+TEST(TimetableLayout, DaysDownRulingsReadAsBarsAreNoHalfHours) {
+  std::vector<Word> words;
+  appendHourLabelsAcross(words);
+  // The columns begin at x = 200, 320, 440, …; every other ruling read.
+  for (int x : {198, 438, 678}) words.push_back({"|", {x, 14, 4, 30}, 40});
+  append(words, wordsAt("Montag", 10, 60));
+  append(words, wordsAt("Dienstag", 10, 160));
+  append(words, wordsAt("Mechanik", 210, 60));
+  append(words, wordsAt("HS 1", 210, 84));
+  append(words, wordsAt("Algorithmen", 330, 160));
+  append(words, wordsAt("Raum 3.05", 330, 184));
+  // The cells as the rulings enclose them, a few pixels inside.
+  std::vector<TableCell> cells = {{{203, 53, 234, 94}, {}}, {{323, 153, 354, 94}, {}}};
+  TimetableReading reading = readTimetableLayout(words, cells);
+  ASSERT_EQ(reading.classes.size(), 2u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Mechanik", "HS 1", "", 0, "08:00", "10:00", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Algorithmen", "Raum 3.05", "", 1, "09:00", "12:00", false, {}}));
+}
+
 // A range's dash a photo read as a spaced tilde, or lost, beside a subject or alone on a
 // card's line; what is left of a range elsewhere on the line is no part of the subject.
 TEST(TimetableLayout, RangesWhoseDashAPhotoTurnedOrLost) {

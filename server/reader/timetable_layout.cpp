@@ -833,7 +833,8 @@ std::vector<std::pair<Box, int>> hourLabels(const TextLine& line) {
 // scrap ("ue") right of the days' names `sideRight` takes the hour of its place. The
 // pixels per minute are those on which most labels agree, then most of the line's
 // words; the step, the commonest between labels agreeing, halved while the other words
-// sit between them. The labels as read when fewer than half of them agree.
+// sit between them. A ruling read as a bar, "|", stands half a step from the labels on
+// either side and is no word for it. The labels as read when fewer than half of them agree.
 std::vector<std::pair<Box, int>> evenHourLabels(const TextLine& line, const std::vector<std::pair<Box, int>>& labels,
                                                 int sideRight) {
   auto offStep = [](double steps) { return std::abs(steps - std::round(steps)); };
@@ -863,7 +864,7 @@ std::vector<std::pair<Box, int>> evenHourLabels(const TextLine& line, const std:
     bool inLabel = std::any_of(labels.begin(), labels.end(), [&](const auto& label) {
       return label.first.contains(word.box.centerX(), word.box.centerY());
     });
-    if (word.box.x > sideRight && !inLabel) right.push_back(word.box);
+    if (word.box.x > sideRight && !inLabel && !onlySpecks(word.text)) right.push_back(word.box);
   }
   std::sort(right.begin(), right.end(), [](const Box& a, const Box& b) { return a.x < b.x; });
   auto onSteps = [&](int stepMinutes) {
