@@ -396,6 +396,37 @@ TEST(TimetableLayout, DaysDownRulingsReadAsBarsAreNoHalfHours) {
   EXPECT_EQ(reading.classes[1], (ReadClass{"Algorithmen", "Raum 3.05", "", 1, "09:00", "12:00", false, {}}));
 }
 
+// A photo misread a range's start a row or more early, "09:00" of "11:00": the row or
+// column the class's block begins on tells its start, and the class is flagged. A start
+// inside the row its block begins on is the range's own.
+TEST(TimetableLayout, AStartAPhotoReadARowEarlyIsTheBlocksOwn) {
+  // Days across: columns of 200 px from x = 100; rows of 60 px per hour from 08:00 at y = 58.
+  std::vector<Word> across;
+  append(across, wordsAt("Monday", 150, 10));
+  append(across, wordsAt("Tuesday", 350, 10));
+  for (int hour = 8; hour < 14; ++hour)
+    append(across, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 10, 58 + (hour - 8) * 60));
+  append(across, wordsAt("Physics", 110, 58));
+  append(across, wordsAt("08:30 - 09:30", 110, 82));
+  append(across, wordsAt("Chemistry", 310, 238));
+  append(across, wordsAt("09:00 - 13:00", 310, 262));
+  TimetableReading reading = readTimetableLayout(across, {});
+  ASSERT_EQ(reading.classes.size(), 2u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Physics", "", "", 0, "08:30", "09:30", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Chemistry", "", "", 1, "11:00", "13:00", true, {}}));
+
+  // Days down: hours of 120 px from x = 200; the block begins in the 10:00 column.
+  std::vector<Word> down;
+  appendHourLabelsAcross(down);
+  append(down, wordsAt("Montag", 10, 60));
+  append(down, wordsAt("Dienstag", 10, 160));
+  append(down, wordsAt("Mechanik", 450, 60));
+  append(down, wordsAt("09:00 - 12:00", 450, 84));
+  reading = readTimetableLayout(down, {});
+  ASSERT_EQ(reading.classes.size(), 1u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Mechanik", "", "", 0, "10:00", "12:00", true, {}}));
+}
+
 // A range's dash a photo read as a spaced tilde, or lost, beside a subject or alone on a
 // card's line; what is left of a range elsewhere on the line is no part of the subject.
 TEST(TimetableLayout, RangesWhoseDashAPhotoTurnedOrLost) {

@@ -627,11 +627,18 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
   if (!text) return std::nullopt;
   auto& [item, span] = *text;
   item.day = column->day;
+  Edge edge = block.cell ? Edge::OfCell : Edge::OfText;
   if (span) {
-    item.start = formatClockTime(span->start);
+    // A start a photo misread a row or more early, "10:00" of "14:00", stands above the
+    // block's top: the row the block begins on tells it.
+    int start = span->start;
+    if (axis.usable() && axis.rowMinutes() > 0) {
+      int top = axis.timeAt(block.box.y, edge).first;
+      if (start + axis.rowMinutes() <= top && top < *span->end) start = top, item.flagged = true;
+    }
+    item.start = formatClockTime(start);
     item.end = formatClockTime(*span->end);
   } else if (axis.usable()) {
-    Edge edge = block.cell ? Edge::OfCell : Edge::OfText;
     auto [start, startSure] = axis.timeAt(block.box.y, edge);
     auto [end, endSure] = axis.timeAt(block.box.bottom(), edge);
     // A block of text shorter than its row, on a page without cells: the row at least.
@@ -1160,7 +1167,13 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
     int inset = block.cell ? pitch / 2 : pitch / 4;
     std::size_t first = columnAtX(block.box.x + inset);
     std::size_t last = columnAtX(block.box.right() - (block.cell ? inset : 2));
-    item.start = formatClockTime(span ? span->start : marks[first].second);
+    // A start a photo misread an hour or more early, "12:00" of "13:00", lies left of
+    // the column the block begins in: the column tells it.
+    int start = span ? span->start : marks[first].second;
+    if (span && start + step <= marks[first].second && marks[first].second < *span->end) {
+      start = marks[first].second, item.flagged = true;
+    }
+    item.start = formatClockTime(start);
     item.end = formatClockTime(span ? *span->end : columnEnd(std::max(first, last)));
     classes.push_back(item);
   }
