@@ -401,6 +401,59 @@ TEST(TimetableLayout, DaysDownCellsSpanTheColumnsTheyFill) {
   EXPECT_EQ(reading.classes[1], (ReadClass{"Algorithmen", "", "", 1, "10:00", "12:00", false, {}}));
 }
 
+// The rulings between the hour labels over a ruled days-down grid read as bars, "| 8h00
+// 9h00 | 10h00 11h00 |": standing half a step from the labels, they are no half hours
+// between them, and a class over two or three hours ends where its cell does.
+TEST(TimetableLayout, DaysDownRulingsReadAsBarsAreNoHalfHours) {
+  std::vector<Word> words;
+  appendHourLabelsAcross(words);
+  // The columns begin at x = 200, 320, 440, …; every other ruling read.
+  for (int x : {198, 438, 678}) words.push_back({"|", {x, 14, 4, 30}, 40});
+  append(words, wordsAt("Montag", 10, 60));
+  append(words, wordsAt("Dienstag", 10, 160));
+  append(words, wordsAt("Mechanik", 210, 60));
+  append(words, wordsAt("HS 1", 210, 84));
+  append(words, wordsAt("Algorithmen", 330, 160));
+  append(words, wordsAt("Raum 3.05", 330, 184));
+  // The cells as the rulings enclose them, a few pixels inside.
+  std::vector<TableCell> cells = {{{203, 53, 234, 94}, {}}, {{323, 153, 354, 94}, {}}};
+  TimetableReading reading = readTimetableLayout(words, cells);
+  ASSERT_EQ(reading.classes.size(), 2u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Mechanik", "HS 1", "", 0, "08:00", "10:00", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Algorithmen", "Raum 3.05", "", 1, "09:00", "12:00", false, {}}));
+}
+
+// A photo misread a range's start a row or more early, "09:00" of "11:00": the row or
+// column the class's block begins on tells its start, and the class is flagged. A start
+// inside the row its block begins on is the range's own.
+TEST(TimetableLayout, AStartAPhotoReadARowEarlyIsTheBlocksOwn) {
+  // Days across: columns of 200 px from x = 100; rows of 60 px per hour from 08:00 at y = 58.
+  std::vector<Word> across;
+  append(across, wordsAt("Monday", 150, 10));
+  append(across, wordsAt("Tuesday", 350, 10));
+  for (int hour = 8; hour < 14; ++hour)
+    append(across, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 10, 58 + (hour - 8) * 60));
+  append(across, wordsAt("Physics", 110, 58));
+  append(across, wordsAt("08:30 - 09:30", 110, 82));
+  append(across, wordsAt("Chemistry", 310, 238));
+  append(across, wordsAt("09:00 - 13:00", 310, 262));
+  TimetableReading reading = readTimetableLayout(across, {});
+  ASSERT_EQ(reading.classes.size(), 2u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Physics", "", "", 0, "08:30", "09:30", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Chemistry", "", "", 1, "11:00", "13:00", true, {}}));
+
+  // Days down: hours of 120 px from x = 200; the block begins in the 10:00 column.
+  std::vector<Word> down;
+  appendHourLabelsAcross(down);
+  append(down, wordsAt("Montag", 10, 60));
+  append(down, wordsAt("Dienstag", 10, 160));
+  append(down, wordsAt("Mechanik", 450, 60));
+  append(down, wordsAt("09:00 - 12:00", 450, 84));
+  reading = readTimetableLayout(down, {});
+  ASSERT_EQ(reading.classes.size(), 1u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Mechanik", "", "", 0, "10:00", "12:00", true, {}}));
+}
+
 // A range's dash a photo read as a spaced tilde, or lost, beside a subject or alone on a
 // card's line; what is left of a range elsewhere on the line is no part of the subject.
 TEST(TimetableLayout, RangesWhoseDashAPhotoTurnedOrLost) {

@@ -643,11 +643,18 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
   if (!text) return std::nullopt;
   auto& [item, span] = *text;
   item.day = column->day;
+  Edge edge = block.cell ? Edge::OfCell : Edge::OfText;
   if (span) {
-    item.start = formatClockTime(span->start);
+    // A start a photo misread a row or more early, "10:00" of "14:00", stands above the
+    // block's top: the row the block begins on tells it.
+    int start = span->start;
+    if (axis.usable() && axis.rowMinutes() > 0) {
+      int top = axis.timeAt(block.box.y, edge).first;
+      if (start + axis.rowMinutes() <= top && top < *span->end) start = top, item.flagged = true;
+    }
+    item.start = formatClockTime(start);
     item.end = formatClockTime(*span->end);
   } else if (axis.usable()) {
-    Edge edge = block.cell ? Edge::OfCell : Edge::OfText;
     auto [start, startSure] = axis.timeAt(block.box.y, edge);
     auto [end, endSure] = axis.timeAt(block.box.bottom(), edge);
     // A block of text shorter than its row, on a page without cells: the row at least.
@@ -849,7 +856,8 @@ std::vector<std::pair<Box, int>> hourLabels(const TextLine& line) {
 // scrap ("ue") right of the days' names `sideRight` takes the hour of its place. The
 // pixels per minute are those on which most labels agree, then most of the line's
 // words; the step, the commonest between labels agreeing, halved while the other words
-// sit between them. The labels as read when fewer than half of them agree.
+// sit between them. A ruling read as a bar, "|", stands half a step from the labels on
+// either side and is no word for it. The labels as read when fewer than half of them agree.
 std::vector<std::pair<Box, int>> evenHourLabels(const TextLine& line, const std::vector<std::pair<Box, int>>& labels,
                                                 int sideRight) {
   auto offStep = [](double steps) { return std::abs(steps - std::round(steps)); };
@@ -879,7 +887,7 @@ std::vector<std::pair<Box, int>> evenHourLabels(const TextLine& line, const std:
     bool inLabel = std::any_of(labels.begin(), labels.end(), [&](const auto& label) {
       return label.first.contains(word.box.centerX(), word.box.centerY());
     });
-    if (word.box.x > sideRight && !inLabel) right.push_back(word.box);
+    if (word.box.x > sideRight && !inLabel && !onlySpecks(word.text)) right.push_back(word.box);
   }
   std::sort(right.begin(), right.end(), [](const Box& a, const Box& b) { return a.x < b.x; });
   auto onSteps = [&](int stepMinutes) {
@@ -1175,7 +1183,13 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
     int inset = block.cell ? pitch / 2 : pitch / 4;
     std::size_t first = columnAtX(block.box.x + inset);
     std::size_t last = columnAtX(block.box.right() - (block.cell ? inset : 2));
-    item.start = formatClockTime(span ? span->start : marks[first].second);
+    // A start a photo misread an hour or more early, "12:00" of "13:00", lies left of
+    // the column the block begins in: the column tells it.
+    int start = span ? span->start : marks[first].second;
+    if (span && start + step <= marks[first].second && marks[first].second < *span->end) {
+      start = marks[first].second, item.flagged = true;
+    }
+    item.start = formatClockTime(start);
     item.end = formatClockTime(span ? *span->end : columnEnd(std::max(first, last)));
     classes.push_back(item);
   }
