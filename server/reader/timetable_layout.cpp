@@ -643,14 +643,17 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
   if (!text) return std::nullopt;
   auto& [item, span] = *text;
   item.day = column->day;
-  Edge edge = block.cell ? Edge::OfCell : Edge::OfText;
+  const Edge edge = block.cell ? Edge::OfCell : Edge::OfText;
   if (span) {
     // A start a photo misread a row or more early, "10:00" of "14:00", stands above the
     // block's top: the row the block begins on tells it.
     int start = span->start;
     if (axis.usable() && axis.rowMinutes() > 0) {
       int top = axis.timeAt(block.box.y, edge).first;
-      if (start + axis.rowMinutes() <= top && top < *span->end) start = top, item.flagged = true;
+      if (start + axis.rowMinutes() <= top && top < *span->end) {
+        start = top;
+        item.flagged = true;
+      }
     }
     item.start = formatClockTime(start);
     item.end = formatClockTime(*span->end);
@@ -1187,7 +1190,8 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
     // the column the block begins in: the column tells it.
     int start = span ? span->start : marks[first].second;
     if (span && start + step <= marks[first].second && marks[first].second < *span->end) {
-      start = marks[first].second, item.flagged = true;
+      start = marks[first].second;
+      item.flagged = true;
     }
     item.start = formatClockTime(start);
     item.end = formatClockTime(span ? *span->end : columnEnd(std::max(first, last)));
