@@ -313,6 +313,13 @@ double edgeWidth(const cv::Mat& piece) {
 // Edges this wide, in the pixels of phrases enlarged for reading, are a blurred photo's:
 // a photo in focus gives 2 to 3, a screenshot less.
 constexpr double blurredEdgeWidth = 3.5;
+// The print of a day list or a card, larger than a grid's, is enlarged less for reading,
+// and its photo's blur measures narrower there: from this width on, where its edges take
+// `blurredPrintEdgeWidth` pixels of the page itself, read as photographed it lost the dots
+// of its rooms ("Aula 15") and letters. Small pale print measured as wide, its edges
+// sharp in the page, reads worse steepened ("09.00" read "07.00").
+constexpr double blurredLargePrintEdgeWidth = 3.2;
+constexpr double blurredPrintEdgeWidth = 2.0;
 // The unsharp mask that steepens them: the spread of the blur taken off, at the
 // enlarged letters' 30 pixels of height, and how strongly.
 constexpr double sharpeningSpread = 3.0;
@@ -509,7 +516,9 @@ PhrasedPage::PhrasedPage(const cv::Mat& ink, const cv::Mat& picture, Grounds gro
   }
   if (widths.empty()) return;
   std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
-  if (widths[widths.size() / 2] >= blurredEdgeWidth) sharpening = Sharpening::Steepened;
+  double width = widths[widths.size() / 2];
+  bool blurredLargePrint = width >= blurredLargePrintEdgeWidth && width / scale >= blurredPrintEdgeWidth;
+  if (width >= blurredEdgeWidth || blurredLargePrint) sharpening = Sharpening::Steepened;
 }
 
 std::vector<Word> readPhrase(const cv::Mat& piece, PhraseLines lines, const std::string& languages,

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <regex>
 
 namespace quorvel::server::reader {
 namespace {
@@ -203,6 +204,31 @@ TEST(TextRecognizer, TheTimesOfAGrainyCardAreReadAgainSmoothed) {
        .grainSeed = 3,
        .enlargement = 1.6},
       "cat+eng");
+}
+
+TEST(TextRecognizer, TheRoomsOfAListAPhotoBlurredALittleKeepTheirDots) {
+  // Print as large as a day list's, a little out of focus: read as photographed, the
+  // blur ran a room's dot into the digits beside it ("Sala 31") and misread letters
+  // ("Macroeconomics"). Steepened, as a blurred photo's print is, they read.
+  const std::vector<std::string> lines = {"Microeconomics, Room 2.14, Lecture", "Statistics, Aula 1.5, Seminar",
+                                          "Physics, Sala 3.1, Lab"};
+  cv::Mat page = photographedPrint(lines, {.font = "Open Sans 11",
+                                           .ink = "#404040",
+                                           .light = 0.85,
+                                           .blur = 1.5,
+                                           .grain = 4,
+                                           .grainSeed = 5,
+                                           .enlargement = 1.3});
+  std::vector<Word> words =
+      PhrasedPage(page, page).read("eng", std::chrono::steady_clock::now() + std::chrono::seconds(60));
+  std::vector<TextLine> read = groupLines(words);
+  ASSERT_EQ(read.size(), lines.size());
+  const std::regex dottedRoom(R"(\d\.\d)");
+  for (std::size_t at = 0; at < read.size(); ++at) {
+    std::string subject = lines[at].substr(0, lines[at].find(','));
+    EXPECT_EQ(read[at].text().substr(0, subject.size()), subject) << read[at].text();
+    EXPECT_TRUE(std::regex_search(read[at].text(), dottedRoom)) << read[at].text();
+  }
 }
 
 // The right end of the ink of `text` printed alone from the margin of `printedLines`.
