@@ -516,8 +516,8 @@ PhrasedPage::PhrasedPage(const cv::Mat& ink, const cv::Mat& picture, Grounds gro
   }
   if (widths.empty()) return;
   std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
-  double width = widths[widths.size() / 2];
-  bool blurredLargePrint = width >= blurredLargePrintEdgeWidth && width / scale >= blurredPrintEdgeWidth;
+  const double width = widths[widths.size() / 2];
+  const bool blurredLargePrint = width >= blurredLargePrintEdgeWidth && width / scale >= blurredPrintEdgeWidth;
   if (width >= blurredEdgeWidth || blurredLargePrint) sharpening = Sharpening::Steepened;
 }
 
