@@ -27,12 +27,16 @@ cv::Rect rectOf(const cv::Mat& stats, int label) {
 }
 
 // The median height of the marks shaped like letters: not specks, not strokes of a
-// ruling, not blocks.
+// ruling, not blocks, not the hairlines a photo's blurred ruling leaves beside its
+// wiped core. Those grow in number, not in width, as a page is enlarged, and on a small
+// table enlarged to the working side they outnumbered its letters.
 int medianLetterHeight(const Marks& marks, const cv::Size& page) {
+  constexpr int hairline = 2;
   std::vector<int> heights;
   for (int label = 1; label < marks.count; ++label) {
     cv::Rect rect = rectOf(marks.stats, label);
     if (rect.height < 6 || rect.height > page.height / 8 || rect.width > 4 * rect.height) continue;
+    if (rect.width <= hairline) continue;
     if (marks.stats.at<int>(label, cv::CC_STAT_AREA) < rect.area() / 8) continue;
     heights.push_back(rect.height);
   }

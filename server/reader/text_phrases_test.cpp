@@ -140,6 +140,25 @@ TEST(TextPhrases, ALineARulingWasWipedThroughIsOnePhrase) {
   EXPECT_EQ(phrases.size(), 9u);
 }
 
+// A small table of a photo, enlarged to the working side: its letters are large, and
+// each blurred ruling left hairlines beside its wiped core, broken into more dashes
+// than the table has letters. The letters still tell the height, and a title with
+// them is still a phrase.
+TEST(TextPhrases, TheHairlinesAWipedRulingLeftDoNotSetTheLettersHeight) {
+  cv::Mat page(900, 1400, CV_8U, cv::Scalar(255));
+  cv::putText(page, "Sessione di novembre", {60, 120}, cv::FONT_HERSHEY_SIMPLEX, 2.2, cv::Scalar(0), 6);
+  cv::putText(page, "Diritto privato", {60, 400}, cv::FONT_HERSHEY_SIMPLEX, 1.6, cv::Scalar(0), 4);
+  cv::putText(page, "Letteratura", {60, 600}, cv::FONT_HERSHEY_SIMPLEX, 1.6, cv::Scalar(0), 4);
+  int letters = letterHeight(page);
+  for (int x : {40, 700, 1300}) {
+    for (int y = 180; y < 880; y += 14) page(cv::Rect(x + (y / 14) % 2, y, 1 + (y / 7) % 2, 6 + (y / 3) % 6)).setTo(0);
+  }
+  EXPECT_NEAR(letterHeight(page), letters, letters / 5);
+  std::vector<TextPhrase> phrases = textPhrases(page);
+  EXPECT_GE(phraseAt(phrases, {300, 100}), 0) << "the title taken for strokes";
+  EXPECT_GE(phraseAt(phrases, {200, 385}), 0) << "a row's words lost";
+}
+
 TEST(TextPhrases, ABlankPageHasNone) {
   EXPECT_TRUE(textPhrases(whitePage()).empty());
   EXPECT_EQ(letterHeight(whitePage()), 0);
