@@ -1,9 +1,9 @@
 #include "app/model/app_model.h"
 
+#include "app/model/session_read.h"
 #include "backend/auth_service.h"
 #include "backend/profile_records.h"
 #include "model/friends_store.h"
-#include "platform/runtime/best_effort.h"
 #include "stores/onboarding_store.h"
 #include "stores/profile_store.h"
 
@@ -44,10 +44,10 @@ Awaitable<void> AppModel::restoreProfilePhoto(std::string avatarPath) {
 }
 
 Awaitable<void> AppModel::restorePhotoOf(std::shared_ptr<AppModel> model, std::string avatarPath) {
-  const std::uint64_t session = model->sessionEpoch;
-  const std::optional<ImageRef> photo = co_await bestEffort(model->auth.downloadAvatar(std::move(avatarPath)));
-  // Signed out while it downloaded: the photo belongs to an account that is no longer here.
-  if (!photo || !*photo || model->sessionEpoch != session) co_return;
+  // Nothing when signed out while it downloaded: the photo belongs to an account that is no longer here.
+  const std::optional<ImageRef> photo =
+      co_await model->readOfSession(model->auth.downloadAvatar(std::move(avatarPath)));
+  if (!photo || !*photo) co_return;
   co_await model->profile.storePhoto(*photo);
 }
 
