@@ -84,6 +84,8 @@ struct Input {
   void deliver(ImageRef picture) const {
     if (repeatWindow.get() && repeatWindow.get()->isPending()) {
       photoLog().info("ignored a repeated delivery");
+      // The start already came: a caller showing progress since then must stop.
+      if (callbacks.onFailure) callbacks.onFailure();
       return;
     }
     // Just past 1.5 s: a picture exactly 1.5 s after the last one is still a repeat.

@@ -39,7 +39,7 @@ struct PhotoInputModifier {
   std::optional<Binding<bool>> dropTargeted{};
   // A picture arrived and is about to be delivered (also when the repeat guard then drops it).
   std::function<void()> onStart{};
-  // Kept for the callers that pass one; no path of the input calls it.
+  // A picture whose start came is not delivered: the repeat guard dropped it.
   std::function<void()> onFailure{};
   std::function<void(const std::string&)> onProblem{};
   std::function<void(ImageRef)> onImage{};

@@ -35,6 +35,7 @@ protected:
                                     .showFiles = files,
                                     .acceptsDrops = true,
                                     .onStart = [this] { ++starts; },
+                                    .onFailure = [this] { ++failures; },
                                     .onProblem = [this](const std::string& message) { problems.push_back(message); },
                                     .onImage = [this](ImageRef photo) { delivered.push_back(photo); }}
               .apply(Text("Drop here"));
@@ -56,6 +57,7 @@ protected:
   Observed<bool> libraryShown{false};
   Observed<bool> filesShown{false};
   int starts = 0;
+  int failures = 0;
   std::vector<std::string> problems;
   std::vector<ImageRef> delivered;
   std::unique_ptr<ViewTester> tester;
@@ -70,6 +72,7 @@ TEST_F(PhotoInputTest, AChosenPictureIsRedrawnAndRepeatsWithinOneAndAHalfSeconds
   choose(picture(100, 100));
   EXPECT_EQ(delivered.size(), 1u) << "exactly 1.5 s later is still a repeat";
   EXPECT_EQ(starts, 2) << "the start comes before the guard";
+  EXPECT_EQ(failures, 1) << "a start the guard drops ends as a failure";
   clock->advance(0.1);
   choose(picture(100, 100));
   EXPECT_EQ(delivered.size(), 2u);

@@ -196,6 +196,13 @@ TEST_F(CardEmptyFlowTest, DropsAreRefusedWhileASheetIsShownAndAPdfIsNoPicture) {
     flow->settle();
     return flow->exists(ViewTester::label("Card front preview"));
   }));
+
+  // The same photo dropped again at once is a repeat the photo input drops: the preview
+  // stays, with no loader left spinning over it.
+  flow->dropFiles(ViewTester::label("Card front preview"), {testing::jpegFile(testing::photographedCard())});
+  flow->settle();
+  EXPECT_FALSE(flow->shows("Scanning your card"));
+  EXPECT_TRUE(flow->exists(ViewTester::label("Card front preview")));
 }
 
 }  // namespace
