@@ -1,5 +1,7 @@
 #include "server/reader/table_grid.h"
 
+#include "server/reader/text_phrases.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -47,6 +49,53 @@ cv::Mat withoutLetterRuns(const cv::Mat& strokes, const cv::Mat& ink) {
       return band.area() == 0 ? 0.0 : double(cv::countNonZero(ink(band))) / band.area();
     };
     return std::max(inked(above), inked(below)) > 0.3;
+  });
+}
+
+// The strokes of `vertical` that are rulings, not the stems of large letters, as a
+// title's over a small table enlarged. A stem is part of a mark shaped like a letter,
+// about its own height, or stands beside one, as a lone "l" does; a ruling is a thin
+// mark of its own, or part of the grid, and the letters it runs past are shorter than
+// itself. Against the page's letters, a stroke several of them long is a ruling
+// whatever stands beside it.
+cv::Mat withoutStems(const cv::Mat& vertical, const cv::Mat& horizontal, const cv::Mat& ink) {
+  constexpr int longestStem = 5;  // letter heights
+  int letters = letterHeight(255 - ink);
+  // The marks of the page, found once a stroke short enough to be a stem asks for them.
+  // The rulings across, with the soft edges a photo leaves them, are no letter's.
+  cv::Mat labels, stats;
+  int count = 0;
+  auto findMarks = [&] {
+    if (!labels.empty()) return;
+    cv::Mat across, centroids;
+    cv::dilate(horizontal, across, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
+    count = cv::connectedComponentsWithStats(ink & ~across, labels, stats, centroids, 8, CV_32S);
+  };
+  // A letter, or letters run together, of about the stroke's height: no hairline, no
+  // frame round mostly paper.
+  auto letterBeside = [&](int label, int length, int narrowest) {
+    cv::Rect box = componentBox(stats, label);
+    double area = stats.at<int>(label, cv::CC_STAT_AREA);
+    return box.height * 2 >= length && box.height * 2 <= length * 3 && box.width >= narrowest &&
+           area >= 0.15 * box.area();
+  };
+  cv::Rect page(0, 0, ink.cols, ink.rows);
+  return withoutStrokes(vertical, [&](const cv::Rect& box) {
+    int length = box.height;
+    if (letters > 0 && length > longestStem * letters) return false;
+    findMarks();
+    int middle = box.y + length / 2;
+    for (int x = box.x; x < box.br().x; ++x) {
+      int own = labels.at<int>(middle, x);
+      if (own > 0 && letterBeside(own, length, length * 2 / 5)) return true;
+    }
+    cv::Rect beside = cv::Rect(box.x - length, box.y, box.width + 2 * length, length) & page;
+    for (int label = 1; label < count; ++label) {
+      cv::Rect mark = componentBox(stats, label);
+      cv::Rect shared = mark & beside;
+      if (shared.height * 2 >= mark.height && letterBeside(label, length, mark.height * 3 / 10)) return true;
+    }
+    return false;
   });
 }
 
@@ -435,7 +484,7 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   int horizontalLength = std::max(30, page.cols / 25);
   int verticalLength = std::max(30, page.rows / 25);
   cv::Mat horizontal = withoutLetterRuns(longStrokes(ink, {horizontalLength, 1}), ink);
-  cv::Mat vertical = longStrokes(ink, {1, verticalLength});
+  cv::Mat vertical = withoutStems(longStrokes(ink, {1, verticalLength}), horizontal, ink);
   if (cv::countNonZero(vertical) > page.rows / 2) horizontal = meetingRulings(horizontal, vertical);
   cv::Mat lines = horizontal | vertical;
   cv::dilate(lines, lines, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));

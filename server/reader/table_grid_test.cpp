@@ -149,6 +149,25 @@ TEST(TableGrid, ABoldLineRunTogetherInACellIsNoRuling) {
   EXPECT_LE(cell->box.height, 180);
 }
 
+// A title over a small table enlarged to the working side has stems longer than a
+// table's letters ever were; they stand among letters as tall, and are print. The
+// table's own rulings, a row high, are rulings however short the page makes them.
+TEST(TableGrid, TheStemsOfATitlesLettersAreNoRulings) {
+  cv::Mat page(320, 60 + columns * 200, CV_8UC3, cv::Scalar(255, 255, 255));
+  const cv::Rect title(30, 20, 700, 90);
+  cv::putText(page, "Calendario esami", {title.x, title.br().y - 10}, cv::FONT_HERSHEY_SIMPLEX, 2.6, {20, 20, 20}, 7);
+  const cv::Rect row(30, 170, columns * 200, 110);
+  for (int column = 0; column < columns; ++column) {
+    cv::Rect cell(row.x + column * 200, row.y, 200, row.height);
+    cv::rectangle(page, cell, {0, 0, 0}, 2);
+    cv::putText(page, "Fisica", {cell.x + 30, cell.y + 65}, cv::FONT_HERSHEY_SIMPLEX, 1.0, {20, 20, 20}, 2);
+  }
+  TableGrid grid = findTableGrid(page, darkInkOf(page));
+  EXPECT_EQ(cv::countNonZero(grid.lines(title)), 0);
+  for (int column = 0; column <= columns; ++column)
+    EXPECT_EQ(grid.lines.at<unsigned char>(row.y + row.height / 2, row.x + column * 200), 255) << column;
+}
+
 // Two classes side by side in their own colours where the ruling between them was never
 // printed: the ruled cell round both is the two blocks of colour, a class each.
 TEST(TableGrid, ARuledCellHoldingTwoColoursIsTwoCells) {
