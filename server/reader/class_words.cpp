@@ -1,5 +1,6 @@
 #include "server/reader/class_words.h"
 
+#include "platform/text/folding.h"
 #include "platform/text/graphemes.h"
 #include "server/reader/spelling_dictionaries.h"
 #include "server/reader/text_folding.h"
@@ -115,13 +116,71 @@ std::optional<std::string> mendedCode(const std::string& word) {
   return code;
 }
 
+// The digit a photo read as `letter` within a room's number.
+char digitOfNumber(char letter) {
+  switch (letter) {
+    case 'O':
+    case 'o':
+    case 'D': return '0';
+    case 'I':
+    case 'l':
+    case 'i': return '1';
+    case 'Z': return '2';
+    case 'S':
+    case 's': return '5';
+    case 'B': return '8';
+    default: return 0;
+  }
+}
+
+bool isDigitAt(const std::string& word, std::size_t at) {
+  return at < word.size() && std::isdigit(static_cast<unsigned char>(word[at]));
+}
+
+// A room's code with the letters a photo made of its number's digits read as those
+// digits, where the code says it is a digit: between two digits or a digit and its dot,
+// "1O5", "2.l4", "2S4"; an I or l beside a digit, "Al2", "l01"; a 0 before the dot that
+// begins the number, "O.12"; and the number's last one, after a letter and two digits
+// ("A10S"). A letter that ends a code of digits alone stays, "12B", as does a letter
+// beside one digit, "B5", "C4", "D2".
+std::string withDigitsOfItsNumber(std::string word) {
+  if (!hasDigit(word)) return word;
+  auto numberAt = [&](std::size_t at) { return isDigitAt(word, at) || (at < word.size() && word[at] == '.'); };
+  for (std::size_t at = 0; at < word.size(); ++at) {
+    char digit = digitOfNumber(word[at]);
+    if (!digit) continue;
+    bool before = at > 0 && numberAt(at - 1), after = numberAt(at + 1);
+    bool between = before && after && (isDigitAt(word, at - 1) || isDigitAt(word, at + 1));
+    bool oneBesideADigit =
+        (word[at] == 'I' || word[at] == 'l') && ((at > 0 && isDigitAt(word, at - 1)) || isDigitAt(word, at + 1));
+    bool zeroBeforeTheDot = at == 0 && (word[at] == 'O' || word[at] == 'o') && at + 2 < word.size() &&
+                            word[at + 1] == '.' && isDigitAt(word, at + 2);
+    bool lastAfterALetter = at + 1 == word.size() && at >= 3 && isDigitAt(word, at - 1) && isDigitAt(word, at - 2) &&
+                            std::isupper(static_cast<unsigned char>(word[0]));
+    if (between || oneBesideADigit || zeroBeforeTheDot || lastAfterALetter) word[at] = digit;
+  }
+  return word;
+}
+
+// A room's code of one capital a photo gave an accent, "Amphi À": the capital. A small
+// letter alone there is a speck as often.
+std::optional<std::string> capitalWithoutAccent(const std::string& word) {
+  if (!isOneCharacterBeyondAscii(word)) return std::nullopt;
+  std::string letter = text::fold(word, {.diacriticInsensitive = true});
+  if (letter.size() != 1 || !std::isupper(static_cast<unsigned char>(letter[0]))) return std::nullopt;
+  return letter;
+}
+
 // The room word `word` is as a photo leaves it before the room's code `next`: the
 // word itself, one letter off, or two letters off a word of four letters or more with
 // its first letter right ("Sato 204", "Solo 3.1"), the code holding a digit or the
 // letters a photo makes of one ("Auda BS"). None before anything else: "Sola" alone
 // stays as read.
-std::optional<std::string> roomWordBefore(const std::string& word, const std::string& next) {
+std::optional<std::string> roomWordBefore(const std::string& read, const std::string& next) {
   if (!hasDigit(next) && !mendedCode(next)) return std::nullopt;
+  // The mark a type's dot before it reads as goes: "Tutorium «HS 1".
+  std::string word = withoutScraps(read);
+  if (word.empty()) return std::nullopt;
   if (isRoomWord(word)) return word;
   if (std::optional<std::string> near = nearRoomWord(word)) return near;
   std::string folded = foldWord(word);
@@ -194,6 +253,73 @@ bool codeReadAs(std::string_view printed, std::string_view read) {
   return true;
 }
 
+// Where a room's number has its dot: the digits before it and after it, "2.14" {1, 2}.
+struct DotShape {
+  std::size_t before = 0;
+  std::size_t after = 0;
+  auto operator<=>(const DotShape&) const = default;
+};
+
+std::optional<DotShape> dotShapeOf(std::string_view code) {
+  std::size_t dot = code.find('.');
+  if (dot == 0 || dot == std::string_view::npos || dot + 1 == code.size()) return std::nullopt;
+  for (std::size_t at = 0; at < code.size(); ++at) {
+    if (at != dot && !std::isdigit(static_cast<unsigned char>(code[at]))) return std::nullopt;
+  }
+  return DotShape{dot, code.size() - dot - 1};
+}
+
+bool allDigits(std::string_view code) {
+  return !code.empty() &&
+         std::all_of(code.begin(), code.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// The rooms a photo read with their dot lost, "Raum 305", with it, where the page writes
+// its rooms of that word with a dot in one place: more rooms so, two at least, "Raum
+// 2.14" and "Raum 0.12", and more classes in them, than rooms read without. A page that
+// writes as many rooms of that word with no dot, or with no dot and a number of another
+// length, writes them both ways: "Room 305" beside "Room 2.14", "Room 1.07" and "Room 101".
+std::map<std::string, std::string> dotsOfThePagesForm(const std::map<std::string, int>& seen) {
+  struct Rooms {
+    int rooms = 0;
+    int classes = 0;
+  };
+  struct Form {
+    std::map<DotShape, Rooms> dotted;
+    std::map<std::size_t, Rooms> undotted;  // by the number's length
+  };
+  std::map<std::string, Form> forms;  // by the room's word
+  auto wordAndCode = [](const std::string& room) -> std::optional<std::pair<std::string, std::string>> {
+    std::size_t space = room.find(' ');
+    if (space == std::string::npos || room.find(' ', space + 1) != std::string::npos) return std::nullopt;
+    return std::pair(room.substr(0, space), room.substr(space + 1));
+  };
+  for (const auto& [room, count] : seen) {
+    auto parts = wordAndCode(room);
+    if (!parts) continue;
+    Form& form = forms[parts->first];
+    Rooms* rooms = nullptr;
+    if (std::optional<DotShape> shape = dotShapeOf(parts->second)) rooms = &form.dotted[*shape];
+    else if (allDigits(parts->second)) rooms = &form.undotted[parts->second.size()];
+    if (rooms) ++rooms->rooms, rooms->classes += count;
+  }
+  std::map<std::string, std::string> written;
+  for (const auto& [room, count] : seen) {
+    auto parts = wordAndCode(room);
+    if (!parts || !allDigits(parts->second)) continue;
+    const Form& form = forms.at(parts->first);
+    if (form.dotted.size() != 1 || form.undotted.size() != 1) continue;
+    auto [shape, dotted] = *form.dotted.begin();
+    Rooms undotted = form.undotted.begin()->second;
+    if (shape.before + shape.after != parts->second.size() || dotted.rooms < 2 || undotted.rooms >= dotted.rooms ||
+        undotted.classes >= dotted.classes)
+      continue;
+    written[room] =
+        parts->first + " " + parts->second.substr(0, shape.before) + "." + parts->second.substr(shape.before);
+  }
+  return written;
+}
+
 }  // namespace
 
 bool isClassType(std::string_view text) {
@@ -261,8 +387,12 @@ std::optional<std::string> nearRoomWord(std::string_view word) {
 
 std::string mendedRoom(const std::string& room) {
   std::vector<std::string> words = wordsOf(room);
-  while (!words.empty() &&
-         (isTrailingScrap(words.back().back()) || (words.size() > 1 && isOneCharacterBeyondAscii(words.back())))) {
+  // A speck, unless it is the code's one capital read with an accent: "Amphi À".
+  auto speck = [&] {
+    return words.size() > 1 && isOneCharacterBeyondAscii(words.back()) &&
+           !(capitalWithoutAccent(words.back()) && isRoomWord(words[words.size() - 2]));
+  };
+  while (!words.empty() && (isTrailingScrap(words.back().back()) || speck())) {
     if (isOneCharacterBeyondAscii(words.back())) words.back().clear();
     else words.back().pop_back();
     if (words.back().empty()) words.pop_back();
@@ -283,12 +413,9 @@ std::string mendedRoom(const std::string& room) {
     }
     if (at > 0 && isRoomWord(words[at - 1])) {
       if (std::optional<std::string> code = mendedCode(word)) word = *code;
+      else if (std::optional<std::string> letter = capitalWithoutAccent(word)) word = *letter;
     }
-    for (std::size_t letter = 0; letter < word.size(); ++letter) {
-      bool besideDigit = (letter > 0 && std::isdigit(static_cast<unsigned char>(word[letter - 1]))) ||
-                         (letter + 1 < word.size() && std::isdigit(static_cast<unsigned char>(word[letter + 1])));
-      if ((word[letter] == 'l' || word[letter] == 'I') && besideDigit && hasDigit(word)) word[letter] = '1';
-    }
+    word = withDigitsOfItsNumber(word);
   }
   return joinedWords(words, 0, words.size());
 }
@@ -309,6 +436,7 @@ std::vector<std::string> roomsAsThePageWritesThem(const std::vector<std::string>
       written[read] = printed, best = printedCount;
     }
   }
+  for (const auto& [read, printed] : dotsOfThePagesForm(seen)) written.try_emplace(read, printed);
   std::vector<std::string> mended;
   for (const std::string& room : rooms) {
     auto found = written.find(room);
@@ -388,8 +516,9 @@ std::string withoutScraps(const std::string& part) {
     return !std::isalnum(c) && c < 0x80 && c != '(' && c != ')' && c != '+' && c != '#';
   };
   std::size_t first = 0, last = part.size();
-  // The curly quotes and guillemets a speck reads as, before or after the letters.
-  for (std::string_view quote : {"\u2018", "\u2019", "\u201c", "\u201d", "\u00ab", "\u00bb"}) {
+  // The curly quotes, guillemets and dots a speck reads as, before or after the letters.
+  for (std::string_view quote :
+       {"\u2018", "\u2019", "\u201c", "\u201d", "\u201e", "\u00ab", "\u00bb", "\u00b7", "\u2022"}) {
     if (part.compare(first, quote.size(), quote) == 0) first += quote.size();
     if (last >= first + quote.size() && part.compare(last - quote.size(), quote.size(), quote) == 0)
       last -= quote.size();
