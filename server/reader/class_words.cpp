@@ -100,14 +100,18 @@ bool isOneCharacterBeyondAscii(const std::string& word) {
 }
 
 // A short code after a room word whose digits a photo read as letters: "BS" is "B5",
-// "BI" and "Bi" are "B1", "BO" is "B0". A letter first, and only such letters after it.
+// "BI" and "Bi" are "B1", "BO" is "B0", "BT" is "B7". A letter first, and only such letters after it.
 std::optional<std::string> mendedCode(const std::string& word) {
   if (word.size() < 2 || word.size() > 3 || !std::isupper(static_cast<unsigned char>(word[0]))) return std::nullopt;
   std::string code = word.substr(0, 1);
   bool changed = false;
   for (std::size_t at = 1; at < word.size(); ++at) {
     char c = word[at];
-    char digit = c == 'S' ? '5' : c == 'I' || c == 'i' || c == 'l' ? '1' : c == 'O' || c == 'o' ? '0' : c;
+    char digit = c == 'S'                           ? '5'
+                 : c == 'I' || c == 'i' || c == 'l' ? '1'
+                 : c == 'O' || c == 'o'             ? '0'
+                 : c == 'T'                         ? '7'
+                                                    : c;
     if (!std::isdigit(static_cast<unsigned char>(digit))) return std::nullopt;
     changed = changed || digit != c;
     code += digit;
@@ -173,7 +177,8 @@ std::optional<std::string> capitalWithoutAccent(const std::string& word) {
 
 // The room word `word` is as a photo leaves it before the room's code `next`: the
 // word itself, one letter off, or two letters off a word of four letters or more with
-// its first letter right ("Sato 204", "Solo 3.1"), the code holding a digit or the
+// its first letter right ("Sato 204", "Solo 3.1"), or three off a word of eight letters
+// or more ("Antreatro 2"), the code holding a digit or the
 // letters a photo makes of one ("Auda BS"). None before anything else: "Sola" alone
 // stays as read.
 std::optional<std::string> roomWordBefore(const std::string& read, const std::string& next) {
@@ -186,7 +191,12 @@ std::optional<std::string> roomWordBefore(const std::string& read, const std::st
   std::string folded = foldWord(word);
   if (folded.size() < 4 || folded.size() != text::graphemeCount(word)) return std::nullopt;
   for (std::string_view roomWord : roomWords) {
-    if (roomWord.size() != folded.size() || roomWord[0] != folded[0] || lettersApart(folded, roomWord) > 2) continue;
+    // A word of eight letters or more may lose three, or gain or lose one: "Antreatro 2".
+    bool longWord = roomWord.size() >= 8 && folded.size() + 1 >= roomWord.size() &&
+                    folded.size() <= roomWord.size() + 1 && folded.compare(0, 2, roomWord, 0, 2) == 0 &&
+                    lettersApart(folded, roomWord) <= 3;
+    bool twoOff = roomWord.size() == folded.size() && roomWord[0] == folded[0] && lettersApart(folded, roomWord) <= 2;
+    if (!twoOff && !longWord) continue;
     std::string near(roomWord);
     if (std::isupper(static_cast<unsigned char>(word[0])))
       near[0] = char(std::toupper(static_cast<unsigned char>(near[0])));
@@ -279,14 +289,18 @@ bool allDigits(std::string_view code) {
 // 2.14" and "Raum 0.12", and more classes in them, than rooms read without. A page that
 // writes as many rooms of that word with no dot, or with no dot and a number of another
 // length, writes them both ways: "Room 305" beside "Room 2.14", "Room 1.07" and "Room 101".
-std::map<std::string, std::string> dotsOfThePagesForm(const std::map<std::string, int>& seen) {
+// So with a capital before the number that a photo read as an 8, "Salle 812" beside
+// "Salle A105" and "Salle C4": "Salle B12".
+std::map<std::string, std::string> codesOfThePagesForm(const std::map<std::string, int>& seen) {
   struct Rooms {
     int rooms = 0;
     int classes = 0;
+    bool outnumber(const Rooms& other) const { return rooms >= 2 && rooms > other.rooms && classes > other.classes; }
   };
   struct Form {
     std::map<DotShape, Rooms> dotted;
     std::map<std::size_t, Rooms> undotted;  // by the number's length
+    Rooms digitsOnly, eightFirst, capitalFirst;
   };
   std::map<std::string, Form> forms;  // by the room's word
   auto wordAndCode = [](const std::string& room) -> std::optional<std::pair<std::string, std::string>> {
@@ -294,28 +308,32 @@ std::map<std::string, std::string> dotsOfThePagesForm(const std::map<std::string
     if (space == std::string::npos || room.find(' ', space + 1) != std::string::npos) return std::nullopt;
     return std::pair(room.substr(0, space), room.substr(space + 1));
   };
+  auto add = [](Rooms& rooms, int count) { ++rooms.rooms, rooms.classes += count; };
   for (const auto& [room, count] : seen) {
     auto parts = wordAndCode(room);
     if (!parts) continue;
     Form& form = forms[parts->first];
-    Rooms* rooms = nullptr;
-    if (std::optional<DotShape> shape = dotShapeOf(parts->second)) rooms = &form.dotted[*shape];
-    else if (allDigits(parts->second)) rooms = &form.undotted[parts->second.size()];
-    if (rooms) ++rooms->rooms, rooms->classes += count;
+    const std::string& code = parts->second;
+    if (std::optional<DotShape> shape = dotShapeOf(code)) add(form.dotted[*shape], count);
+    if (allDigits(code)) add(form.undotted[code.size()], count), add(form.digitsOnly, count);
+    if (allDigits(code) && code.size() >= 2 && code[0] == '8') add(form.eightFirst, count);
+    if (code.size() >= 2 && std::isupper(static_cast<unsigned char>(code[0])) && allDigits(code.substr(1)))
+      add(form.capitalFirst, count);
   }
   std::map<std::string, std::string> written;
   for (const auto& [room, count] : seen) {
     auto parts = wordAndCode(room);
     if (!parts || !allDigits(parts->second)) continue;
     const Form& form = forms.at(parts->first);
-    if (form.dotted.size() != 1 || form.undotted.size() != 1) continue;
-    auto [shape, dotted] = *form.dotted.begin();
-    Rooms undotted = form.undotted.begin()->second;
-    if (shape.before + shape.after != parts->second.size() || dotted.rooms < 2 || undotted.rooms >= dotted.rooms ||
-        undotted.classes >= dotted.classes)
-      continue;
-    written[room] =
-        parts->first + " " + parts->second.substr(0, shape.before) + "." + parts->second.substr(shape.before);
+    const std::string& code = parts->second;
+    if (form.dotted.size() == 1 && form.undotted.size() == 1) {
+      auto [shape, dotted] = *form.dotted.begin();
+      if (shape.before + shape.after == code.size() && dotted.outnumber(form.undotted.begin()->second))
+        written[room] = parts->first + " " + code.substr(0, shape.before) + "." + code.substr(shape.before);
+    }
+    if (form.dotted.empty() && code[0] == '8' && form.eightFirst.rooms == form.digitsOnly.rooms &&
+        form.capitalFirst.outnumber(form.eightFirst))
+      written[room] = parts->first + " B" + code.substr(1);
   }
   return written;
 }
@@ -397,8 +415,12 @@ std::string mendedRoom(const std::string& room) {
     else words.back().pop_back();
     if (words.back().empty()) words.pop_back();
   }
-  // A room word run into its number: "Lab4", "Raum2.14".
+  // A room word run into its number: "Lab4", "Raum2.14", and "HSı", its 1 read dotless.
   if (!words.empty()) {
+    constexpr std::string_view dotlessI = "\u0131";
+    if (words.front().ends_with(dotlessI) && words.front().size() > dotlessI.size() &&
+        isRoomWord(words.front().substr(0, words.front().size() - dotlessI.size())))
+      words.front().replace(words.front().size() - dotlessI.size(), dotlessI.size(), "1");
     std::size_t digit = words.front().find_first_of("0123456789");
     if (digit != std::string::npos && digit > 1 && isRoomWord(words.front().substr(0, digit))) {
       std::string number = words.front().substr(digit);
@@ -436,7 +458,7 @@ std::vector<std::string> roomsAsThePageWritesThem(const std::vector<std::string>
       written[read] = printed, best = printedCount;
     }
   }
-  for (const auto& [read, printed] : dotsOfThePagesForm(seen)) written.try_emplace(read, printed);
+  for (const auto& [read, printed] : codesOfThePagesForm(seen)) written.try_emplace(read, printed);
   std::vector<std::string> mended;
   for (const std::string& room : rooms) {
     auto found = written.find(room);

@@ -699,6 +699,12 @@ TEST(ClassWords, ARoomAPhotoMisreadIsTheOneThePageWrites) {
       {{"Raum 2.14", "Raum 305", "Raum 305", "Raum 0.12"}, {"Raum 2.14", "Raum 305", "Raum 305", "Raum 0.12"}},
       {{"Raum 2.14", "HS 305", "Raum 0.12"}, {"Raum 2.14", "HS 305", "Raum 0.12"}},
       {{"Raum 2.14", "Raum 3050", "Raum 0.12"}, {"Raum 2.14", "Raum 3050", "Raum 0.12"}},
+      // A capital read as an 8 where the page writes the word's rooms with one first.
+      {{"Salle 812", "Salle A105", "Salle C4", "Amphi 3"}, {"Salle B12", "Salle A105", "Salle C4", "Amphi 3"}},
+      {{"Salle 812", "Salle A105", "Salle 204", "Salle C4"}, {"Salle 812", "Salle A105", "Salle 204", "Salle C4"}},
+      {{"Salle 812", "Salle 812", "Salle A105", "Salle C4"}, {"Salle 812", "Salle 812", "Salle A105", "Salle C4"}},
+      {{"Salle 812", "Salle A105", "Amphi A", "Amphi B"}, {"Salle 812", "Salle A105", "Amphi A", "Amphi B"}},
+      {{"Aula 85", "Aula 3", "Aula A1", "Aula C2"}, {"Aula 85", "Aula 3", "Aula A1", "Aula C2"}},
   };
   for (const Case& item : cases) EXPECT_EQ(roomsAsThePageWritesThem(item.read), item.written) << item.read[1];
 }
@@ -716,6 +722,13 @@ TEST(ClassWords, TheLettersAPhotoMadeOfARoomsDigitsAreTheDigits) {
       {"Raum O.12", "Raum 0.12"},
       {"Raum 2.l4", "Raum 2.14"},
       {"Aula 1D1", "Aula 101"},
+      {"Sala BT", "Sala B7"},
+      {"HS\u0131", "HS 1"},
+      // A long room word a photo read three letters off.
+      {"Antreatro 2", "Anfiteatro 2"},
+      {"Anfrentro 2", "Anfiteatro 2"},
+      {"Analysis 2", "Analysis 2"},
+      {"Anatomia 2", "Anatomia 2"},
       // A code's one capital a photo gave an accent, after the room's word.
       {"Amphi \u00c0", "Amphi A"},
       {"Amphi \u00c0 |", "Amphi A"},
