@@ -1,5 +1,6 @@
 #include "server/reader/class_words.h"
 
+#include "platform/text/folding.h"
 #include "platform/text/graphemes.h"
 #include "server/reader/spelling_dictionaries.h"
 #include "server/reader/text_folding.h"
@@ -99,14 +100,18 @@ bool isOneCharacterBeyondAscii(const std::string& word) {
 }
 
 // A short code after a room word whose digits a photo read as letters: "BS" is "B5",
-// "BI" and "Bi" are "B1", "BO" is "B0". A letter first, and only such letters after it.
+// "BI" and "Bi" are "B1", "BO" is "B0", "BT" is "B7". A letter first, and only such letters after it.
 std::optional<std::string> mendedCode(const std::string& word) {
   if (word.size() < 2 || word.size() > 3 || !std::isupper(static_cast<unsigned char>(word[0]))) return std::nullopt;
   std::string code = word.substr(0, 1);
   bool changed = false;
   for (std::size_t at = 1; at < word.size(); ++at) {
     char c = word[at];
-    char digit = c == 'S' ? '5' : c == 'I' || c == 'i' || c == 'l' ? '1' : c == 'O' || c == 'o' ? '0' : c;
+    char digit = c == 'S'                           ? '5'
+                 : c == 'I' || c == 'i' || c == 'l' ? '1'
+                 : c == 'O' || c == 'o'             ? '0'
+                 : c == 'T'                         ? '7'
+                                                    : c;
     if (!std::isdigit(static_cast<unsigned char>(digit))) return std::nullopt;
     changed = changed || digit != c;
     code += digit;
@@ -115,19 +120,83 @@ std::optional<std::string> mendedCode(const std::string& word) {
   return code;
 }
 
+// The digit a photo read as `letter` within a room's number.
+char digitOfNumber(char letter) {
+  switch (letter) {
+    case 'O':
+    case 'o':
+    case 'D': return '0';
+    case 'I':
+    case 'l':
+    case 'i': return '1';
+    case 'Z': return '2';
+    case 'S':
+    case 's': return '5';
+    case 'B': return '8';
+    default: return 0;
+  }
+}
+
+bool isDigitAt(const std::string& word, std::size_t at) {
+  return at < word.size() && std::isdigit(static_cast<unsigned char>(word[at]));
+}
+
+// A room's code with the letters a photo made of its number's digits read as those
+// digits, where the code says it is a digit: between two digits or a digit and its dot,
+// "1O5", "2.l4", "2S4"; an I or l beside a digit, "Al2", "l01"; a 0 before the dot that
+// begins the number, "O.12"; and the number's last one, after a letter and two digits
+// ("A10S"). A letter that ends a code of digits alone stays, "12B", as does a letter
+// beside one digit, "B5", "C4", "D2".
+std::string withDigitsOfItsNumber(std::string word) {
+  if (!hasDigit(word)) return word;
+  auto numberAt = [&](std::size_t at) { return isDigitAt(word, at) || (at < word.size() && word[at] == '.'); };
+  for (std::size_t at = 0; at < word.size(); ++at) {
+    char digit = digitOfNumber(word[at]);
+    if (!digit) continue;
+    bool before = at > 0 && numberAt(at - 1), after = numberAt(at + 1);
+    bool between = before && after && (isDigitAt(word, at - 1) || isDigitAt(word, at + 1));
+    bool oneBesideADigit =
+        (word[at] == 'I' || word[at] == 'l') && ((at > 0 && isDigitAt(word, at - 1)) || isDigitAt(word, at + 1));
+    bool zeroBeforeTheDot = at == 0 && (word[at] == 'O' || word[at] == 'o') && at + 2 < word.size() &&
+                            word[at + 1] == '.' && isDigitAt(word, at + 2);
+    bool lastAfterALetter = at + 1 == word.size() && at >= 3 && isDigitAt(word, at - 1) && isDigitAt(word, at - 2) &&
+                            std::isupper(static_cast<unsigned char>(word[0]));
+    if (between || oneBesideADigit || zeroBeforeTheDot || lastAfterALetter) word[at] = digit;
+  }
+  return word;
+}
+
+// A room's code of one capital a photo gave an accent, "Amphi À": the capital. A small
+// letter alone there is a speck as often.
+std::optional<std::string> capitalWithoutAccent(const std::string& word) {
+  if (!isOneCharacterBeyondAscii(word)) return std::nullopt;
+  std::string letter = text::fold(word, {.diacriticInsensitive = true});
+  if (letter.size() != 1 || !std::isupper(static_cast<unsigned char>(letter[0]))) return std::nullopt;
+  return letter;
+}
+
 // The room word `word` is as a photo leaves it before the room's code `next`: the
 // word itself, one letter off, or two letters off a word of four letters or more with
-// its first letter right ("Sato 204", "Solo 3.1"), the code holding a digit or the
+// its first letter right ("Sato 204", "Solo 3.1"), or three off a word of eight letters
+// or more ("Antreatro 2"), the code holding a digit or the
 // letters a photo makes of one ("Auda BS"). None before anything else: "Sola" alone
 // stays as read.
-std::optional<std::string> roomWordBefore(const std::string& word, const std::string& next) {
+std::optional<std::string> roomWordBefore(const std::string& read, const std::string& next) {
   if (!hasDigit(next) && !mendedCode(next)) return std::nullopt;
+  // The mark a type's dot before it reads as goes: "Tutorium «HS 1".
+  std::string word = withoutScraps(read);
+  if (word.empty()) return std::nullopt;
   if (isRoomWord(word)) return word;
   if (std::optional<std::string> near = nearRoomWord(word)) return near;
   std::string folded = foldWord(word);
   if (folded.size() < 4 || folded.size() != text::graphemeCount(word)) return std::nullopt;
   for (std::string_view roomWord : roomWords) {
-    if (roomWord.size() != folded.size() || roomWord[0] != folded[0] || lettersApart(folded, roomWord) > 2) continue;
+    // A word of eight letters or more may lose three, or gain or lose one: "Antreatro 2".
+    bool longWord = roomWord.size() >= 8 && folded.size() + 1 >= roomWord.size() &&
+                    folded.size() <= roomWord.size() + 1 && folded.compare(0, 2, roomWord, 0, 2) == 0 &&
+                    lettersApart(folded, roomWord) <= 3;
+    bool twoOff = roomWord.size() == folded.size() && roomWord[0] == folded[0] && lettersApart(folded, roomWord) <= 2;
+    if (!twoOff && !longWord) continue;
     std::string near(roomWord);
     if (std::isupper(static_cast<unsigned char>(word[0])))
       near[0] = char(std::toupper(static_cast<unsigned char>(near[0])));
@@ -192,6 +261,81 @@ bool codeReadAs(std::string_view printed, std::string_view read) {
     if (printed[at] != read[at] && !digitReadFor(printed[at], read[at])) return false;
   }
   return true;
+}
+
+// Where a room's number has its dot: the digits before it and after it, "2.14" {1, 2}.
+struct DotShape {
+  std::size_t before = 0;
+  std::size_t after = 0;
+  auto operator<=>(const DotShape&) const = default;
+};
+
+std::optional<DotShape> dotShapeOf(std::string_view code) {
+  std::size_t dot = code.find('.');
+  if (dot == 0 || dot == std::string_view::npos || dot + 1 == code.size()) return std::nullopt;
+  for (std::size_t at = 0; at < code.size(); ++at) {
+    if (at != dot && !std::isdigit(static_cast<unsigned char>(code[at]))) return std::nullopt;
+  }
+  return DotShape{dot, code.size() - dot - 1};
+}
+
+bool allDigits(std::string_view code) {
+  return !code.empty() &&
+         std::all_of(code.begin(), code.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// The rooms a photo read with their dot lost, "Raum 305", with it, where the page writes
+// its rooms of that word with a dot in one place: more rooms so, two at least, "Raum
+// 2.14" and "Raum 0.12", and more classes in them, than rooms read without. A page that
+// writes as many rooms of that word with no dot, or with no dot and a number of another
+// length, writes them both ways: "Room 305" beside "Room 2.14", "Room 1.07" and "Room 101".
+// So with a capital before the number that a photo read as an 8, "Salle 812" beside
+// "Salle A105" and "Salle C4": "Salle B12".
+std::map<std::string, std::string> codesOfThePagesForm(const std::map<std::string, int>& seen) {
+  struct Rooms {
+    int rooms = 0;
+    int classes = 0;
+    bool outnumber(const Rooms& other) const { return rooms >= 2 && rooms > other.rooms && classes > other.classes; }
+  };
+  struct Form {
+    std::map<DotShape, Rooms> dotted;
+    std::map<std::size_t, Rooms> undotted;  // by the number's length
+    Rooms digitsOnly, eightFirst, capitalFirst;
+  };
+  std::map<std::string, Form> forms;  // by the room's word
+  auto wordAndCode = [](const std::string& room) -> std::optional<std::pair<std::string, std::string>> {
+    std::size_t space = room.find(' ');
+    if (space == std::string::npos || room.find(' ', space + 1) != std::string::npos) return std::nullopt;
+    return std::pair(room.substr(0, space), room.substr(space + 1));
+  };
+  auto add = [](Rooms& rooms, int count) { ++rooms.rooms, rooms.classes += count; };
+  for (const auto& [room, count] : seen) {
+    auto parts = wordAndCode(room);
+    if (!parts) continue;
+    Form& form = forms[parts->first];
+    const std::string& code = parts->second;
+    if (std::optional<DotShape> shape = dotShapeOf(code)) add(form.dotted[*shape], count);
+    if (allDigits(code)) add(form.undotted[code.size()], count), add(form.digitsOnly, count);
+    if (allDigits(code) && code.size() >= 2 && code[0] == '8') add(form.eightFirst, count);
+    if (code.size() >= 2 && std::isupper(static_cast<unsigned char>(code[0])) && allDigits(code.substr(1)))
+      add(form.capitalFirst, count);
+  }
+  std::map<std::string, std::string> written;
+  for (const auto& [room, count] : seen) {
+    auto parts = wordAndCode(room);
+    if (!parts || !allDigits(parts->second)) continue;
+    const Form& form = forms.at(parts->first);
+    const std::string& code = parts->second;
+    if (form.dotted.size() == 1 && form.undotted.size() == 1) {
+      auto [shape, dotted] = *form.dotted.begin();
+      if (shape.before + shape.after == code.size() && dotted.outnumber(form.undotted.begin()->second))
+        written[room] = parts->first + " " + code.substr(0, shape.before) + "." + code.substr(shape.before);
+    }
+    if (form.dotted.empty() && code[0] == '8' && form.eightFirst.rooms == form.digitsOnly.rooms &&
+        form.capitalFirst.outnumber(form.eightFirst))
+      written[room] = parts->first + " B" + code.substr(1);
+  }
+  return written;
 }
 
 }  // namespace
@@ -261,14 +405,22 @@ std::optional<std::string> nearRoomWord(std::string_view word) {
 
 std::string mendedRoom(const std::string& room) {
   std::vector<std::string> words = wordsOf(room);
-  while (!words.empty() &&
-         (isTrailingScrap(words.back().back()) || (words.size() > 1 && isOneCharacterBeyondAscii(words.back())))) {
+  // A speck, unless it is the code's one capital read with an accent: "Amphi À".
+  auto speck = [&] {
+    return words.size() > 1 && isOneCharacterBeyondAscii(words.back()) &&
+           !(capitalWithoutAccent(words.back()) && isRoomWord(words[words.size() - 2]));
+  };
+  while (!words.empty() && (isTrailingScrap(words.back().back()) || speck())) {
     if (isOneCharacterBeyondAscii(words.back())) words.back().clear();
     else words.back().pop_back();
     if (words.back().empty()) words.pop_back();
   }
-  // A room word run into its number: "Lab4", "Raum2.14".
+  // A room word run into its number: "Lab4", "Raum2.14", and "HSı", its 1 read dotless.
   if (!words.empty()) {
+    constexpr std::string_view dotlessI = "\u0131";
+    if (words.front().ends_with(dotlessI) && words.front().size() > dotlessI.size() &&
+        isRoomWord(words.front().substr(0, words.front().size() - dotlessI.size())))
+      words.front().replace(words.front().size() - dotlessI.size(), dotlessI.size(), "1");
     std::size_t digit = words.front().find_first_of("0123456789");
     if (digit != std::string::npos && digit > 1 && isRoomWord(words.front().substr(0, digit))) {
       std::string number = words.front().substr(digit);
@@ -283,12 +435,9 @@ std::string mendedRoom(const std::string& room) {
     }
     if (at > 0 && isRoomWord(words[at - 1])) {
       if (std::optional<std::string> code = mendedCode(word)) word = *code;
+      else if (std::optional<std::string> letter = capitalWithoutAccent(word)) word = *letter;
     }
-    for (std::size_t letter = 0; letter < word.size(); ++letter) {
-      bool besideDigit = (letter > 0 && std::isdigit(static_cast<unsigned char>(word[letter - 1]))) ||
-                         (letter + 1 < word.size() && std::isdigit(static_cast<unsigned char>(word[letter + 1])));
-      if ((word[letter] == 'l' || word[letter] == 'I') && besideDigit && hasDigit(word)) word[letter] = '1';
-    }
+    word = withDigitsOfItsNumber(word);
   }
   return joinedWords(words, 0, words.size());
 }
@@ -309,6 +458,7 @@ std::vector<std::string> roomsAsThePageWritesThem(const std::vector<std::string>
       written[read] = printed, best = printedCount;
     }
   }
+  for (const auto& [read, printed] : codesOfThePagesForm(seen)) written.try_emplace(read, printed);
   std::vector<std::string> mended;
   for (const std::string& room : rooms) {
     auto found = written.find(room);
@@ -388,8 +538,9 @@ std::string withoutScraps(const std::string& part) {
     return !std::isalnum(c) && c < 0x80 && c != '(' && c != ')' && c != '+' && c != '#';
   };
   std::size_t first = 0, last = part.size();
-  // The curly quotes and guillemets a speck reads as, before or after the letters.
-  for (std::string_view quote : {"\u2018", "\u2019", "\u201c", "\u201d", "\u00ab", "\u00bb"}) {
+  // The curly quotes, guillemets and dots a speck reads as, before or after the letters.
+  for (std::string_view quote :
+       {"\u2018", "\u2019", "\u201c", "\u201d", "\u201e", "\u00ab", "\u00bb", "\u00b7", "\u2022"}) {
     if (part.compare(first, quote.size(), quote) == 0) first += quote.size();
     if (last >= first + quote.size() && part.compare(last - quote.size(), quote.size(), quote) == 0)
       last -= quote.size();

@@ -32,15 +32,20 @@ std::optional<std::string> nearRoomWord(std::string_view word);
 
 // The letters of a room that a photo turns, mended: "Sata 3.1" and "Satã 101" are
 // "Sala 3.1" and "Sala 101", "Lob 4" and "Lab4" are "Lab 4", "Al2" is "A12", "Aula BS"
-// is "Aula B5", and what a ruling left after it goes ("HS 12 :" is "HS 12"), as does a
-// character alone beyond ASCII a speck reads as ("Amphi A à" is "Amphi A").
+// is "Aula B5", "Sala BT" is "Sala B7", "Salle A10S" is "Salle A105", "Raum O.12" is
+// "Raum 0.12", "Amphi À" is "Amphi A", "HSı" is "HS 1", "Antreatro 2" is "Anfiteatro 2",
+// and what a ruling left after it goes ("HS 12 :" is "HS 12"), as does a character alone
+// beyond ASCII a speck reads as ("Amphi A à" is "Amphi A").
 std::string mendedRoom(const std::string& room);
 
 // The rooms of one page as the page writes them: a room a photo read with its number's
 // dot lost, "Raum 214", or a letter of its code read as a digit, "Sala 87", "Hall 8", is
 // the page's "Raum 2.14", "Sala B7" or "Hall B" where the page reads that room as often
-// at least. The others stay as read: "Room 305" beside "Room 2.14", and a number of two
-// digits, "Aula 12" beside "Aula 1.2".
+// at least; "Raum 305" is "Raum 3.05" where the page writes its other rooms of that word
+// with a dot in that place, "Raum 2.14" and "Raum 0.12", and "Salle 812" is "Salle B12"
+// where it writes them with a capital first, "Salle A105" and "Salle C4". The others stay
+// as read: "Room 305" beside "Room 2.14" and "Room 101", and a number of two digits
+// beside one room with a dot, "Aula 12" beside "Aula 1.2".
 std::vector<std::string> roomsAsThePageWritesThem(const std::vector<std::string>& rooms);
 
 // A line run into one by a photo, cut where a room named by its word begins: "Marketing
@@ -79,8 +84,8 @@ bool completesRoom(const std::string& line, const std::string& next);
 // after the last word, "Cálculo y".
 std::string withoutStrayMarks(const std::string& text);
 
-// The text without the punctuation, quotes and ruling bars a photo left around it:
-// "Seminar:", "Algorithmen /", "‘Sociology", ". Derecho".
+// The text without the punctuation, quotes, dots and ruling bars a photo left around it:
+// "Seminar:", "Algorithmen /", "‘Sociology", ". Derecho", "·Sala".
 std::string withoutScraps(const std::string& text);
 
 // A room or place: "Room 101", "Raum 2.14", "Aula 3", "Salle B12", "HS 1", "A-204".

@@ -686,8 +686,80 @@ TEST(ClassWords, ARoomAPhotoMisreadIsTheOneThePageWrites) {
       {{"Sala 214", "Raum 2.14"}, {"Sala 214", "Raum 2.14"}},
       {{"Amphi A", "Amphi 4", "HS 1", "HS 12"}, {"Amphi A", "Amphi 4", "HS 1", "HS 12"}},
       {{"", "Raum 2.14", ""}, {"", "Raum 2.14", ""}},
+      // A dot lost where the page writes its other rooms of the word with one there.
+      {{"Raum 2.14", "Raum 305", "Raum 0.12"}, {"Raum 2.14", "Raum 3.05", "Raum 0.12"}},
+      {{"Raum 2.14", "Raum 214", "Raum 214", "Raum 0.12", "Raum 0.12"},
+       {"Raum 2.14", "Raum 2.14", "Raum 2.14", "Raum 0.12", "Raum 0.12"}},
+      {{"Sala 1.4", "Sala 31", "Sala 2.2", "Aula 12"}, {"Sala 1.4", "Sala 3.1", "Sala 2.2", "Aula 12"}},
+      // A page that writes its rooms both ways, or one with a dot, keeps those without.
+      {{"Room 2.14", "Room 305", "Room 1.07", "Room 101"}, {"Room 2.14", "Room 305", "Room 1.07", "Room 101"}},
+      {{"Room 2.14", "Room 305", "Room 2.14", "Room 2.14"}, {"Room 2.14", "Room 305", "Room 2.14", "Room 2.14"}},
+      {{"Raum 2.14", "Raum 305", "Raum 0.12", "Raum 12"}, {"Raum 2.14", "Raum 305", "Raum 0.12", "Raum 12"}},
+      {{"Raum 2.14", "Raum 305", "Raum 3.5"}, {"Raum 2.14", "Raum 305", "Raum 3.5"}},
+      {{"Raum 2.14", "Raum 305", "Raum 305", "Raum 0.12"}, {"Raum 2.14", "Raum 305", "Raum 305", "Raum 0.12"}},
+      {{"Raum 2.14", "HS 305", "Raum 0.12"}, {"Raum 2.14", "HS 305", "Raum 0.12"}},
+      {{"Raum 2.14", "Raum 3050", "Raum 0.12"}, {"Raum 2.14", "Raum 3050", "Raum 0.12"}},
+      // A capital read as an 8 where the page writes the word's rooms with one first.
+      {{"Salle 812", "Salle A105", "Salle C4", "Amphi 3"}, {"Salle B12", "Salle A105", "Salle C4", "Amphi 3"}},
+      {{"Salle 812", "Salle A105", "Salle 204", "Salle C4"}, {"Salle 812", "Salle A105", "Salle 204", "Salle C4"}},
+      {{"Salle 812", "Salle 812", "Salle A105", "Salle C4"}, {"Salle 812", "Salle 812", "Salle A105", "Salle C4"}},
+      {{"Salle 812", "Salle A105", "Amphi A", "Amphi B"}, {"Salle 812", "Salle A105", "Amphi A", "Amphi B"}},
+      {{"Aula 85", "Aula 3", "Aula A1", "Aula C2"}, {"Aula 85", "Aula 3", "Aula A1", "Aula C2"}},
   };
   for (const Case& item : cases) EXPECT_EQ(roomsAsThePageWritesThem(item.read), item.written) << item.read[1];
+}
+
+TEST(ClassWords, TheLettersAPhotoMadeOfARoomsDigitsAreTheDigits) {
+  struct Case {
+    const char* read;
+    const char* room;
+  };
+  const Case cases[] = {
+      {"Salle A10S", "Salle A105"},
+      {"Salle A1O5", "Salle A105"},
+      {"Sala 2O4", "Sala 204"},
+      {"Raum 3.O5", "Raum 3.05"},
+      {"Raum O.12", "Raum 0.12"},
+      {"Raum 2.l4", "Raum 2.14"},
+      {"Aula 1D1", "Aula 101"},
+      {"Sala BT", "Sala B7"},
+      {"HS\u0131", "HS 1"},
+      // A long room word a photo read three letters off.
+      {"Antreatro 2", "Anfiteatro 2"},
+      {"Anfrentro 2", "Anfiteatro 2"},
+      {"Analysis 2", "Analysis 2"},
+      {"Anatomia 2", "Anatomia 2"},
+      // A code's one capital a photo gave an accent, after the room's word.
+      {"Amphi \u00c0", "Amphi A"},
+      {"Amphi \u00c0 |", "Amphi A"},
+      // Letters a room's code has: before its number, after a number alone, beside one
+      // digit, or a room's word.
+      {"Salle B12", "Salle B12"},
+      {"Aula B5", "Aula B5"},
+      {"Room A12", "Room A12"},
+      {"Salle D2", "Salle D2"},
+      {"Salle C4", "Salle C4"},
+      {"Room 12B", "Room 12B"},
+      {"Room 12S", "Room 12S"},
+      {"Aula 1S", "Aula 1S"},
+      {"HS 12", "HS 12"},
+      {"Hall B", "Hall B"},
+      {"Amphi A", "Amphi A"},
+      {"Amphi A \u00c0", "Amphi A"},
+      {"Aula Magna", "Aula Magna"},
+      {"Salle A105", "Salle A105"},
+      {"\u00c9", "\u00c9"},
+  };
+  for (const Case& item : cases) EXPECT_EQ(mendedRoom(item.read), item.room) << item.read;
+}
+
+TEST(ClassWords, TheMarkATypesDotLeftBeforeARoomIsNoPartOfIt) {
+  EXPECT_EQ(roomWithin("Tutorium \u00abHS 1"), (RoomWithin{"Tutorium", "\u00abHS 1", ""}));
+  EXPECT_EQ(roomWithin("Pr\u00e1tica \u00b7Sala 204"), (RoomWithin{"Pr\u00e1tica", "\u00b7Sala 204", ""}));
+  EXPECT_EQ(mendedRoom("\u00abHS 1"), "HS 1");
+  EXPECT_TRUE(completesRoom("Praktikum \u00abHS", "1"));
+  // A quoted word before a number is no room for its marks.
+  EXPECT_EQ(roomWithin("\u00abAnalysis\u00bb 2"), (RoomWithin{"", "", "\u00abAnalysis\u00bb 2"}));
 }
 
 TEST(SpellingDictionaries, AWordAPhotoMisreadByALetterIsTheOneItsLanguageSpells) {
