@@ -5,6 +5,7 @@
 #include "server/reader/paper_sheet.h"
 #include "server/reader/picture.h"
 #include "server/reader/poster_layout.h"
+#include "server/reader/reader_threads.h"
 #include "server/reader/table_grid.h"
 #include "server/reader/text_recognizer.h"
 #include "server/reader/timetable_layout.h"
@@ -154,11 +155,14 @@ void setUpright(Page& page, Clock::time_point deadline, Ruling ruling, Grounds g
   if (rows.sideways) turn(page, cv::ROTATE_90_CLOCKWISE);
   straighten(page);
   page.gray = readingShades(page.photographed, page.paperBeside);
-  cv::Mat letters = letterShapes(page.gray, grounds);
-  if (ruling == Ruling::Found) {
-    findRulings(page);
-    wipeLines(letters, page.lines);
-  }
+  // The letters and the rulings, tens of milliseconds each on a photo, neither needing
+  // the other, are found side by side.
+  cv::Mat letters;
+  onReaderThreads(2, [&](std::size_t index) {
+    if (index == 0) letters = letterShapes(page.gray, grounds);
+    else if (ruling == Ruling::Found) findRulings(page);
+  });
+  wipeLines(letters, page.lines);
   WayUp wayUp = wayUpOf(letters);
   if (wayUp == WayUp::Upright) return;
   if (wayUp == WayUp::UpsideDown) return turnHalfRound(page);
