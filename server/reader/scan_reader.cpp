@@ -5,6 +5,7 @@
 #include "server/reader/paper_sheet.h"
 #include "server/reader/picture.h"
 #include "server/reader/poster_layout.h"
+#include "server/reader/reader_threads.h"
 #include "server/reader/table_grid.h"
 #include "server/reader/text_recognizer.h"
 #include "server/reader/timetable_layout.h"
@@ -154,11 +155,14 @@ void setUpright(Page& page, Clock::time_point deadline, Ruling ruling, Grounds g
   if (rows.sideways) turn(page, cv::ROTATE_90_CLOCKWISE);
   straighten(page);
   page.gray = readingShades(page.photographed, page.paperBeside);
-  cv::Mat letters = letterShapes(page.gray, grounds);
-  if (ruling == Ruling::Found) {
-    findRulings(page);
-    wipeLines(letters, page.lines);
-  }
+  // The letters and the rulings, tens of milliseconds each on a photo, neither needing
+  // the other, are found side by side.
+  cv::Mat letters;
+  onReaderThreads(2, [&](std::size_t index) {
+    if (index == 0) letters = letterShapes(page.gray, grounds);
+    else if (ruling == Ruling::Found) findRulings(page);
+  });
+  wipeLines(letters, page.lines);
   WayUp wayUp = wayUpOf(letters);
   if (wayUp == WayUp::Upright) return;
   if (wayUp == WayUp::UpsideDown) return turnHalfRound(page);
@@ -209,15 +213,15 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline, PageKind ki
   return page;
 }
 
-// Enough phrases from the top of a page to tell its language by: the title, the
-// weekday names over a grid or the first days of a list, the hours over a grid with
-// the days down its side and the first of those days. A table of dates and codes may
-// need the next ones too, up to a few times as many.
-constexpr std::size_t languagePhrases = 16;
+// Phrases from the top of a page, read a few at a time until they tell its language:
+// the title, the weekday names over a grid or the first days of a list, the hours over
+// a grid with the days down its side and the first of those days. A table of dates and
+// codes may need a few times as many. They are read again when the page's language is
+// not the one they were read in, so the fewer read before it is told, the better: where
+// the first eight phrases told a language, the first sixteen told the same on each of
+// 330 pages.
+constexpr std::size_t languagePhrases = 8;
 constexpr std::size_t mostLanguagePhrases = 48;
-// A poster's title and its date, whose month and weekday tell the language, are its
-// first few phrases; the rest, a paragraph or two, would be read twice.
-constexpr std::size_t posterLanguagePhrases = 8;
 
 // The language list the last page was told in. A campus's pages mostly share one: a
 // page's first phrases are read in it, and need not be read again when they tell it.
@@ -250,13 +254,12 @@ struct FirstPhrases {
 };
 
 // The page's language, told from its first phrases read in the last page's.
-FirstPhrases tellLanguage(const PhrasedPage& page, Clock::time_point deadline,
-                          std::size_t phrasesAtATime = languagePhrases) {
+FirstPhrases tellLanguage(const PhrasedPage& page, Clock::time_point deadline) {
   FirstPhrases first{.readIn = lastLanguages().get()};
   while (!first.languages && first.count < mostLanguagePhrases) {
     std::vector<Word> more =
-        page.read(first.readIn, deadline, {.first = first.count, .end = first.count + phrasesAtATime});
-    first.count += phrasesAtATime;
+        page.read(first.readIn, deadline, {.first = first.count, .end = first.count + languagePhrases});
+    first.count += languagePhrases;
     if (more.empty()) break;
     first.words.insert(first.words.end(), more.begin(), more.end());
     first.languages = readingLanguages(first.words);
@@ -297,7 +300,7 @@ std::size_t lettersOf(const std::vector<Word>& words) {
 // slant can be: when the first phrases alone hold more than twice its letters, the
 // page is read again as one block of lines.
 std::vector<Word> readBlocks(const cv::Mat& ink, Clock::time_point deadline) {
-  FirstPhrases first = tellLanguage(PhrasedPage(ink), deadline, posterLanguagePhrases);
+  FirstPhrases first = tellLanguage(PhrasedPage(ink), deadline);
   if (Clock::now() >= deadline) return first.words;
   std::string languages = first.languages.value_or("eng");
   try {

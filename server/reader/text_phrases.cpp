@@ -3,6 +3,9 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace quorvel::server::reader {
 namespace {
@@ -24,6 +27,18 @@ Marks marksOf(const cv::Mat& ink) {
 cv::Rect rectOf(const cv::Mat& stats, int label) {
   return {stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
           stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT)};
+}
+
+// Where a straight run of marks from `start` to `end` (a row's or a column's, whose last
+// pixel is `last`) keeps the pixels of an opening by a line of `length` pixels, as the
+// image library makes it: where the line fits whole, and all it covers from there. Its
+// anchor is the line's middle, so that a line of even length leaves its run a pixel
+// further on, and the page's edge ends no run. None where the run is too short.
+std::optional<std::pair<int, int>> keptOfRun(int start, int end, int last, int length) {
+  const int before = length / 2, after = length - 1 - before;
+  int firstFit = start == 0 ? 0 : start + before, lastFit = end == last ? last : end - after;
+  if (firstFit > lastFit) return std::nullopt;
+  return std::pair{std::max(0, firstFit - after), std::min(last, lastFit + before)};
 }
 
 // The median height of the marks shaped like letters: not specks, not strokes of a
@@ -103,6 +118,50 @@ void joinHalves(std::vector<cv::Rect>& found, int height) {
 
 }  // namespace
 
+cv::Mat runsAlongRows(const cv::Mat& marks, int length) {
+  cv::Mat runs = cv::Mat::zeros(marks.size(), CV_8U);
+  for (int y = 0; y < marks.rows; ++y) {
+    const uchar* row = marks.ptr<uchar>(y);
+    uchar* out = runs.ptr<uchar>(y);
+    for (int x = 0; x < marks.cols;) {
+      if (row[x] == 0) {
+        ++x;
+        continue;
+      }
+      int start = x;
+      while (x < marks.cols && row[x] != 0) ++x;
+      if (auto kept = keptOfRun(start, x - 1, marks.cols - 1, length))
+        std::fill(out + kept->first, out + kept->second + 1, uchar(255));
+    }
+  }
+  return runs;
+}
+
+cv::Mat runsDownColumns(const cv::Mat& marks, int length) {
+  cv::Mat runs = cv::Mat::zeros(marks.size(), CV_8U);
+  std::vector<int> starts(std::size_t(marks.cols), -1);
+  auto end = [&](int x, int bottom) {
+    if (auto kept = keptOfRun(starts[std::size_t(x)], bottom, marks.rows - 1, length)) {
+      for (int y = kept->first; y <= kept->second; ++y) runs.ptr<uchar>(y)[x] = 255;
+    }
+    starts[std::size_t(x)] = -1;
+  };
+  for (int y = 0; y < marks.rows; ++y) {
+    const uchar* row = marks.ptr<uchar>(y);
+    for (int x = 0; x < marks.cols; ++x) {
+      if (row[x] != 0) {
+        if (starts[std::size_t(x)] < 0) starts[std::size_t(x)] = y;
+      } else if (starts[std::size_t(x)] >= 0) {
+        end(x, y - 1);
+      }
+    }
+  }
+  for (int x = 0; x < marks.cols; ++x) {
+    if (starts[std::size_t(x)] >= 0) end(x, marks.rows - 1);
+  }
+  return runs;
+}
+
 int letterHeight(const cv::Mat& ink) { return medianLetterHeight(marksOf(ink), ink.size()); }
 
 std::vector<TextPhrase> textPhrases(const cv::Mat& ink, PhraseMargin marginKind) {
@@ -123,10 +182,7 @@ std::vector<TextPhrase> textPhrases(const cv::Mat& ink, PhraseMargin marginKind)
   }
   // A card's coloured edge or a ruling that touches letters is one mark with them: its
   // straight runs, longer than any stroke of a letter, are taken out.
-  cv::Mat runsDown, runsAcross;
-  cv::morphologyEx(letters, runsDown, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {1, height * 5 / 2}));
-  cv::morphologyEx(letters, runsAcross, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {height * 8, 1}));
-  cv::Mat runs = runsDown | runsAcross;
+  cv::Mat runs = runsDownColumns(letters, height * 5 / 2) | runsAlongRows(letters, height * 8);
   cv::dilate(runs, runs, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
   letters.setTo(0, runs);
   // Across: the space between words is below a letter's height; the gap between two

@@ -32,4 +32,11 @@ std::vector<TextPhrase> textPhrases(const cv::Mat& ink, PhraseMargin margin = Ph
 // when it holds no letters.
 int letterHeight(const cv::Mat& ink);
 
+// The pixels of `marks` (8-bit, 0 or 255) in straight runs of `length` pixels or more
+// along its rows, or down its columns: its opening by a line of that length, as the
+// image library makes it, from each run's ends instead of a pass per pixel of the line,
+// which on a page's long lines took most of the phrases' time.
+cv::Mat runsAlongRows(const cv::Mat& marks, int length);
+cv::Mat runsDownColumns(const cv::Mat& marks, int length);
+
 }  // namespace quorvel::server::reader

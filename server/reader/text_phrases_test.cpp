@@ -159,6 +159,28 @@ TEST(TextPhrases, TheHairlinesAWipedRulingLeftDoNotSetTheLettersHeight) {
   EXPECT_GE(phraseAt(phrases, {200, 385}), 0) << "a row's words lost";
 }
 
+// Runs of every length against lines of odd and even length (whose anchor leaves the
+// run a pixel further on), at the edges of the page and in its middle, and marks as
+// sparse as letters and as dense as a fill.
+TEST(TextPhrases, StraightRunsAreWhatOpeningByALineKeeps) {
+  cv::RNG random(20261);
+  for (int trial = 0; trial < 400; ++trial) {
+    cv::Mat marks(random.uniform(1, 48), random.uniform(1, 48), CV_8U);
+    const double inked = random.uniform(0.0, 1.0);
+    for (int y = 0; y < marks.rows; ++y) {
+      for (int x = 0; x < marks.cols; ++x) marks.at<uchar>(y, x) = random.uniform(0.0, 1.0) < inked ? 255 : 0;
+    }
+    const int length = random.uniform(1, 56);
+    cv::Mat across, down;
+    cv::morphologyEx(marks, across, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {length, 1}));
+    cv::morphologyEx(marks, down, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {1, length}));
+    EXPECT_EQ(cv::countNonZero(runsAlongRows(marks, length) != across), 0)
+        << marks.cols << "x" << marks.rows << ", a line of " << length;
+    EXPECT_EQ(cv::countNonZero(runsDownColumns(marks, length) != down), 0)
+        << marks.cols << "x" << marks.rows << ", a line of " << length;
+  }
+}
+
 TEST(TextPhrases, ABlankPageHasNone) {
   EXPECT_TRUE(textPhrases(whitePage()).empty());
   EXPECT_EQ(letterHeight(whitePage()), 0);
