@@ -200,38 +200,19 @@ std::vector<TableCell> cellsOf(const cv::Mat& page, const cv::Mat& ink, const cv
   return cells;
 }
 
-// Where a light fill, too faint for a pixel on its own, tints the paper: the page
-// over the colour of the paper around it, a photo's dim or tinted light taken out,
-// smoothed so that a photo's grain does not pass for colour. Light alone: a shadow or
-// a dark band over the paper's light is darker, and its tint is no fill's.
-cv::Mat paleFill(const cv::Mat& page, const cv::Mat& paper) {
-  cv::Mat white, balanced;
-  cv::resize(paper, white, page.size(), 0, 0, cv::INTER_LINEAR);
-  cv::divide(page, cv::max(white, cv::Scalar::all(1)), balanced, 255);
-  cv::blur(balanced, balanced, {5, 5});
-  cv::Mat hsv;
-  cv::cvtColor(balanced, hsv, cv::COLOR_BGR2HSV);
-  std::vector<cv::Mat> planes;
-  cv::split(hsv, planes);
-  constexpr int faintest = 18, lightest = 150;
-  return (planes[1] > faintest) & (planes[2] > lightest);
-}
-
 // Where the paper is coloured, the text on the colour included. Coloured ink is no
 // fill: even with its letters run together, a line of it is too thin for a block. Nor
 // are the fringes a JPEG leaves round light letters on a dark band, a shade too dark
 // for a fill (a header's, or the days' down a grid's side): joined, they pass for a
 // block the size of each name, whose wiped edge would cut its letters. Of a block's
 // pixels, the letters and a photo's speckle aside, nearly all are coloured; of such
-// fringes, joined, at most two thirds. A pale fill's pixels are coloured only over
-// the paper's own colour.
-cv::Mat colourFill(const cv::Mat& page, const cv::Mat& paper) {
+// fringes, joined, at most two thirds.
+cv::Mat colourFill(const cv::Mat& page) {
   cv::Mat hsv;
   cv::cvtColor(page, hsv, cv::COLOR_BGR2HSV);
   std::vector<cv::Mat> planes;
   cv::split(hsv, planes);
   cv::Mat coloured = (planes[1] > 30) & (planes[2] > 60);
-  coloured |= paleFill(page, paper);
   cv::Mat fill;
   cv::morphologyEx(coloured, fill, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {9, 9}));
   int thickest = std::max(9, std::max(page.cols, page.rows) / 70) | 1;
@@ -469,7 +450,7 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   if (ruled) grid.cells = cellsOf(page, ink, joinedRulings(horizontal, vertical));
   // Blocks of colour count as cells too, unless ruled lines already enclose them:
   // the edges of a light fill on white pass for lines, but seldom enclose it.
-  cv::Mat fill = colourFill(page, paperColour(page));
+  cv::Mat fill = colourFill(page);
   cv::Mat walls;
   cv::bitwise_not(fill, walls);
   wallColourSteps(page, ink, fill, walls);

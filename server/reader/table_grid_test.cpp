@@ -271,8 +271,7 @@ TEST(TableGrid, ALightNameOnADarkBandIsNoBlockOfColour) {
   }
 }
 
-// Blocks of colour: classes of one colour touching, and pale fills under a photo's
-// light.
+// Blocks of colour: classes of one colour touching.
 
 // Classes of one colour touching across days, or one after another along a day, make
 // one fill: each is a cell of its own, cut where the fill's shape changes or, in a
@@ -305,42 +304,6 @@ TEST(TableGrid, ClassesOfOneColourTouchingAreACellEach) {
     SCOPED_TRACE(touching.name);
     // A cut where nothing but the fill's shape tells it falls within a few pixels.
     expectACellEach(findTableGrid(page, darkInkOf(page)), touching.blocks, 12);
-  }
-}
-
-// Pale fills, each pixel of them hardly coloured, under a photo's dim warm light and
-// grain, sent as a JPEG: each is a block of its own colour. The light's fall across
-// the page and a shadow over the paper are none.
-TEST(TableGrid, PaleFillsUnderAPhotosLightAreBlocks) {
-  cv::Mat page(520, 1000, CV_8UC3, cv::Scalar(255, 255, 255));
-  const std::vector<ColourBlock> blocks = {
-      {{100, 60, 200, 160}, "#CFE4E2"}, {{420, 60, 200, 220}, "#F3D9CE"}, {{700, 200, 200, 120}, "#D2DCF7"}};
-  drawBlocks(page, blocks, 30);
-  cv::Mat lit;
-  page.convertTo(lit, CV_32FC3);
-  for (int x = 0; x < page.cols; ++x) lit.col(x) *= 0.95 - 0.15 * x / page.cols;
-  cv::multiply(lit, cv::Scalar(0.86, 0.90, 0.95), lit);
-  cv::Rect shadow(80, 360, 500, 140);
-  lit(shadow) *= 0.6;
-  cv::Mat grain(page.size(), CV_32FC3);
-  cv::randn(grain, cv::Scalar::all(0), cv::Scalar::all(4));
-  lit += grain;
-  lit.convertTo(page, CV_8UC3);
-  std::vector<unsigned char> jpeg;
-  cv::imencode(".jpg", page, jpeg, {cv::IMWRITE_JPEG_QUALITY, 80});
-  page = cv::imdecode(jpeg, cv::IMREAD_COLOR);
-  TableGrid grid = findTableGrid(page, darkInkOf(page));
-  for (const ColourBlock& block : blocks) {
-    const TableCell* cell = cellAt(grid, block.box.x + block.box.width / 2, block.box.y + block.box.height / 2);
-    ASSERT_NE(cell, nullptr) << block.fill;
-    EXPECT_LE(std::abs(cell->box.width - block.box.width), 8) << block.fill;
-    EXPECT_LE(std::abs(cell->box.height - block.box.height), 8) << block.fill;
-    ASSERT_TRUE(cell->colorHex) << block.fill;
-    EXPECT_LE(colourDistance(*cell->colorHex, block.fill), 60) << block.fill << " read " << *cell->colorHex;
-  }
-  for (const TableCell& cell : grid.cells) {
-    cv::Rect box(cell.box.x, cell.box.y, cell.box.width, cell.box.height);
-    EXPECT_EQ((box & shadow).area(), 0) << "a block at " << box.x << "," << box.y;
   }
 }
 
