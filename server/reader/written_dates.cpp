@@ -243,15 +243,15 @@ private:
     if (!isNumber(at, 4) || !adjacent(at)) return std::nullopt;
     if (at > 0 && tokens[at - 1].end == tokens[at].begin && tokens[at - 1].kind != Kind::Sign) return std::nullopt;
     const Token* sep = token(at + 1);
-    if (!sep || sep->kind != Kind::Sign || (sep->text != "." && sep->text != "/" && sep->text != "-")) {
-      return std::nullopt;
-    }
-    if (!adjacent(at + 1) || !isNumber(at + 2, 2)) return std::nullopt;
+    if (!sep || sep->kind != Kind::Sign || !adjacent(at + 1) || !isNumber(at + 2, 2)) return std::nullopt;
+    std::optional<std::string_view> misread = markAPhotoMisread(at);
+    std::string_view mark = misread.value_or(sep->text);
+    if (mark != "." && mark != "/" && mark != "-") return std::nullopt;
     const Token& first = tokens[at];
     const Token& second = tokens[at + 2];
-    bool third = adjacent(at + 2) && isSign(at + 3, sep->text) && adjacent(at + 3) && isNumber(at + 4, 4);
+    bool third = misread || (adjacent(at + 2) && isSign(at + 3, mark) && adjacent(at + 3) && isNumber(at + 4, 4));
     if (first.digits == 4) {
-      if (!third || sep->text == ".") return std::nullopt;
+      if (!third || mark == ".") return std::nullopt;
       const Token& dayToken = tokens[at + 4];
       if (dayToken.digits > 2 || !validDay(dayToken.value, second.value, first.value)) return std::nullopt;
       next = at + 5;
@@ -267,11 +267,11 @@ private:
     if (third && isYear(tokens[at + 4])) {
       date.year = fullYear(tokens[at + 4]);
       last = at + 4;
-    } else if (sep->text == "-") {
+    } else if (mark == "-") {
       return std::nullopt;  // "9-11" is a range of hours, not a date
-    } else if (sep->text == "." && !(adjacent(at + 2) && isSign(at + 3, "."))) {
+    } else if (mark == "." && !(adjacent(at + 2) && isSign(at + 3, "."))) {
       return std::nullopt;  // "9.30" is a time; a year-less date ends with a dot: "12.2."
-    } else if (sep->text == ".") {
+    } else if (mark == ".") {
       last = at + 3;
     }
     date.day = first.value;
@@ -295,6 +295,20 @@ private:
       }
     }
     return span(date, at, last);
+  }
+
+  // The mark of "05,04.2027" or "05.04,2027", a day whose dot or slash a photo read as a
+  // comma: the three numbers, the last a full year, make the date plain. A comma between
+  // numbers alone, "12,5" or "3,5,2027", stays what it is.
+  std::optional<std::string_view> markAPhotoMisread(std::size_t at) const {
+    if (!isNumber(at, 2) || !adjacent(at + 2) || !adjacent(at + 3) || !isNumber(at + 4, 4) ||
+        tokens[at + 4].digits != 4 || !isYear(tokens[at + 4])) {
+      return std::nullopt;
+    }
+    auto dated = [this](std::size_t mark) { return isSign(mark, ".") || isSign(mark, "/"); };
+    if (isSign(at + 1, ",") && dated(at + 3)) return tokens[at + 3].text;
+    if (isSign(at + 3, ",") && dated(at + 1)) return tokens[at + 1].text;
+    return std::nullopt;
   }
 
   // Skips "de", "d" + "'" and "," between the parts of a written date.

@@ -26,7 +26,8 @@ struct FoundDate {
 
 // Every date in `text`, in order. Numeric dates read day first, unless the first
 // number cannot be a month's day and the second can ("12/31/2027"). Two-digit years
-// are of this century.
+// are of this century. A day with a full year whose dot or slash a photo read as a comma,
+// "05,04.2027", is the day it plainly is.
 std::vector<FoundDate> findDates(std::string_view text);
 
 // A day and month whose mark a photo lost, the first word of `text`: "1007" for "10.07",
