@@ -2,7 +2,6 @@
 
 #include "server/reader/clock_times.h"
 #include "server/reader/engine_shelf.h"
-#include "server/reader/paper_grain.h"
 #include "server/reader/picture.h"
 #include "server/reader/reader_threads.h"
 #include "server/reader/scan_reader.h"
@@ -335,15 +334,31 @@ void sharpened(cv::Mat& piece, double enlarged = 1.0) {
   cv::addWeighted(piece, 1 + sharpeningAmount, soft, -sharpeningAmount, 0, piece);
 }
 
+// The deviation of a piece's paper from its own smoothed shade, in shades: the photo's
+// grain, measured where no letter is (the ground side of the letters' threshold, two
+// pixels clear of them); -1 where the piece holds too little paper to tell.
+double paperGrain(const cv::Mat& piece) {
+  cv::Mat split, paper, smooth, residual;
+  cv::threshold(piece, split, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+  if (std::size_t(cv::countNonZero(split)) * 2 < split.total()) split = 255 - split;
+  cv::erode(split, paper, cv::Mat(), {-1, -1}, 2);
+  cv::Mat shades;
+  piece.convertTo(shades, CV_32F);
+  cv::blur(shades, smooth, {5, 5});
+  cv::absdiff(shades, smooth, residual);
+  if (cv::countNonZero(paper) < 20) return -1;
+  // A normal deviation is 1.25 times the mean distance from the mean.
+  return cv::mean(residual, paper)[0] * 1.25;
+}
+
 // The paper's grain, in shades, of a photo whose sharpened phrases the engine reads as
-// speckled: a screenshot's phrases measure under 1 (the soft edges of its letters), a
-// phone photo's 1 to 3, as uploaded or enlarged.
+// speckled: a screenshot's phrases measure under 1.5 (the soft edges of its letters), a
+// phone photo's 1.5 to 3.
 constexpr double grainyPaper = 1.8;
 // The edge-keeping smoothing that takes the grain off before sharpening: over a
-// pixel's neighbours within 5 pixels, shades within 2.5 times the grain counted alike.
-// At 3 times, the faint dot of a room went with the grain ("Aula 1,5").
+// pixel's neighbours within 5 pixels, shades within 3 times the grain counted alike.
 constexpr int grainSmoothingWidth = 5;
-constexpr double grainSmoothingShades = 2.5;
+constexpr double grainSmoothingShades = 3.0;
 constexpr double grainSmoothingSpread = 1.5;
 
 std::string textOf(const std::vector<Word>& words) { return words.empty() ? "" : lineOf(words).text(); }
