@@ -31,12 +31,6 @@ cv::Mat withoutStrokes(const cv::Mat& strokes, Dropped dropped) {
   return kept;
 }
 
-cv::Mat longStrokes(const cv::Mat& ink, cv::Size kernel) {
-  cv::Mat strokes;
-  cv::morphologyEx(ink, strokes, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, kernel));
-  return strokes;
-}
-
 // The strokes of `strokes` that are rulings, not the run-together tops and feet of a
 // line of bold print seen blurred: along a ruling, beside it, lies paper.
 cv::Mat withoutLetterRuns(const cv::Mat& strokes, const cv::Mat& ink) {
@@ -486,8 +480,10 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   // left between merged cells.
   int horizontalLength = std::max(30, page.cols / 25);
   int verticalLength = std::max(30, page.rows / 25);
-  cv::Mat horizontal = withoutLetterRuns(longStrokes(ink, {horizontalLength, 1}), ink);
-  cv::Mat vertical = withoutStems(longStrokes(ink, {1, verticalLength}), horizontal, ink);
+  // The straight runs of ink, found from each run's ends: opening by a line of the page's
+  // length passed over every pixel once per pixel of the line.
+  cv::Mat horizontal = withoutLetterRuns(runsAlongRows(ink, horizontalLength), ink);
+  cv::Mat vertical = withoutStems(runsDownColumns(ink, verticalLength), horizontal, ink);
   if (cv::countNonZero(vertical) > page.rows / 2) horizontal = meetingRulings(horizontal, vertical);
   cv::Mat lines = horizontal | vertical;
   cv::dilate(lines, lines, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));

@@ -168,6 +168,50 @@ TEST(TableGrid, TheStemsOfATitlesLettersAreNoRulings) {
     EXPECT_EQ(grid.lines.at<unsigned char>(row.y + row.height / 2, row.x + column * 200), 255) << column;
 }
 
+// A stroke is a ruling from the page's line length on (a 25th of the page, 30 px at
+// least), and one pixel short of it is none, whether the line's length is odd or even.
+// At the page's edge a shorter one is a ruling too: the picture cut it, and it runs on
+// past the edge. The strokes are found from the ends of each straight run of ink, and
+// an end at the page's edge or a line's middle pixel is where such a count goes wrong
+// by one.
+TEST(TableGrid, AStrokeIsARulingFromThePagesLineLengthOn) {
+  struct Case {
+    cv::Size page;
+    bool across;
+  };
+  for (const Case& test : std::vector<Case>{{{1250, 900}, true},
+                                            {{1276, 900}, true},
+                                            {{600, 700}, true},
+                                            {{900, 1250}, false},
+                                            {{900, 1276}, false},
+                                            {{700, 600}, false}}) {
+    int side = test.across ? test.page.width : test.page.height;
+    int line = std::max(30, side / 25);
+    cv::Mat page(test.page, CV_8UC3, cv::Scalar(255, 255, 255));
+    // At each place (the page's start, its middle, its end), strokes one short of the
+    // line, of the line and one longer, well apart across them.
+    std::vector<std::pair<cv::Rect, bool>> strokes;
+    for (int place = 0; place < 3; ++place) {
+      for (int longer = -1; longer <= 1; ++longer) {
+        int length = line + longer, start = place == 0 ? 0 : place == 1 ? side / 2 - length / 2 : side - length;
+        int apart = 100 + (longer + 1) * 200 + place * 40;
+        cv::Rect stroke = test.across ? cv::Rect(start, apart, length, 2) : cv::Rect(apart, start, 2, length);
+        page(stroke).setTo(cv::Scalar(0, 0, 0));
+        strokes.emplace_back(stroke, longer >= 0 || place != 1);
+      }
+    }
+    TableGrid grid = findTableGrid(page, darkInkOf(page));
+    for (const auto& [stroke, ruling] : strokes) {
+      cv::Point ends[] = {stroke.tl(), stroke.br() - cv::Point(1, 1), (stroke.tl() + stroke.br()) / 2};
+      for (const cv::Point& end : ends) {
+        EXPECT_EQ(grid.lines.at<unsigned char>(end), ruling ? 255 : 0)
+            << test.page << (test.across ? " across" : " down") << ", a stroke of " << stroke.size() << " at "
+            << stroke.tl() << ", seen at " << end;
+      }
+    }
+  }
+}
+
 // Two classes side by side in their own colours where the ruling between them was never
 // printed: the ruled cell round both is the two blocks of colour, a class each.
 TEST(TableGrid, ARuledCellHoldingTwoColoursIsTwoCells) {
