@@ -1,6 +1,5 @@
 #include "server/reader/table_grid.h"
 
-#include "server/reader/block_shapes.h"
 #include "server/reader/text_phrases.h"
 
 #include <opencv2/imgproc.hpp>
@@ -419,8 +418,6 @@ void wallColourSteps(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& fil
   cv::dilate(ink, letters, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));
   cv::Mat clear = fill & ~letters;
   cv::Mat edges = colourEdges(page, fill);
-  // Classes of one colour touching leave no edge: the shape of their fill parts them.
-  edges |= blockCuts(fill & ~edges);
   walls |= edges;
   cv::Mat labels, stats, centroids;
   int count = cv::connectedComponentsWithStats(fill & ~edges, labels, stats, centroids, 4, CV_32S);
@@ -429,8 +426,8 @@ void wallColourSteps(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& fil
   constexpr int deepestCut = 6;
   for (int label = 1; label < count; ++label) {
     cv::Rect rect = componentBox(stats, label);
-    // Only a block as nearly rectangular as a cell: a shape its cuts left odd, as a
-    // band of colour behind a row and the classes it touches make, is read by its words.
+    // Only a block as nearly rectangular as a cell: classes touching across rows and
+    // days make shapes whose cuts leave no cells, and are read by their words alone.
     double area = stats.at<int>(label, cv::CC_STAT_AREA);
     if ((rect.width < 48 && rect.height < 48) || area < 0.7 * rect.area()) continue;
     // The block's own pixels, and those clear of its letters, within its bounds.
@@ -498,8 +495,6 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   cv::Mat walls;
   cv::bitwise_not(fill, walls);
   wallColourSteps(page, ink, fill, walls);
-  // A rectangle of one colour can still hold two classes, one after the other.
-  walls |= classCuts(~walls, ink);
   // A block inside a ruled cell read without colour stays: the cell is two merged by a
   // ruling a photo lost, or holds the block within a white margin. A coloured ruled cell
   // holding two blocks or more is as many classes of their own colours, touching with no
