@@ -1,5 +1,5 @@
-#include "server/reader/exam_layout.h"
 #include "server/reader/written_dates.h"
+#include "server/reader/exam_layout.h"
 
 #include <gtest/gtest.h>
 
