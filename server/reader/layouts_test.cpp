@@ -1228,6 +1228,30 @@ TEST(ExamLayout, TypeAndRoomUnderAnUnreadHeadingAreTakenFromTheSubject) {
   EXPECT_EQ(exams[0].code, "PHY3100");
 }
 
+TEST(ExamLayout, ARowWhoseDateAPhotoReadWithACommaIsKept) {
+  std::vector<Word> page;
+  int x[] = {10, 200, 420, 600, 900};
+  const char* header[] = {"Date", "Heure", "Code", "Matière", "Salle"};
+  const char* rows[][5] = {{"02.04.2027", "09:00 - 11:00", "MAT101", "Analyse", "Salle 12"},
+                           {"05,04.2027", "14:00 - 16:00", "PHY202", "Optique", "Salle 3"}};
+  for (int column = 0; column < 5; ++column) {
+    append(page, wordsAt(header[column], x[column], 10));
+  }
+  int y = 50;
+  for (const auto& row : rows) {
+    for (int column = 0; column < 5; ++column) {
+      append(page, wordsAt(row[column], x[column], y));
+    }
+    y += 40;
+  }
+  std::vector<ReadExam> exams = readExamLayout({page}, 2030);
+  ASSERT_EQ(exams.size(), 2u);
+  EXPECT_EQ(exams[1].date, "2027-04-05");
+  EXPECT_EQ(exams[1].start, "14:00");
+  EXPECT_EQ(exams[1].code, "PHY202");
+  EXPECT_EQ(exams[1].subject, "Optique");
+}
+
 // Cells one after the other at wide gaps, as a calendar typed with spaces sets them.
 std::vector<Word> cellsAt(const std::vector<std::string>& cells, int y) {
   std::vector<Word> words;

@@ -1,5 +1,4 @@
 #include "server/reader/written_dates.h"
-#include "server/reader/exam_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -39,46 +38,6 @@ TEST(WrittenDates, ADayWithOneMarkAPhotoReadAsAComma) {
     std::string_view text = item.text;
     EXPECT_EQ(found[0].length, text.substr(0, text.find(' ')).size()) << item.text;
   }
-}
-
-// The words of `text` on one line from (x, y), 12 px a letter.
-std::vector<Word> printedAt(const std::string& text, int x, int y) {
-  std::vector<Word> words;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = std::min(text.size(), text.find(' ', at));
-    int width = int(end - at) * 12;
-    words.push_back({text.substr(at, end - at), {x, y, width, 20}, 95});
-    x += width + 10;
-    at = end + 1;
-  }
-  return words;
-}
-
-TEST(WrittenDates, AnExamRowWhoseDateAPhotoReadWithACommaIsKept) {
-  std::vector<Word> page;
-  int x[] = {10, 200, 420, 600, 900};
-  const char* header[] = {"Date", "Heure", "Code", "Matière", "Salle"};
-  const char* rows[][5] = {{"02.04.2027", "09:00 - 11:00", "MAT101", "Analyse", "Salle 12"},
-                           {"05,04.2027", "14:00 - 16:00", "PHY202", "Optique", "Salle 3"}};
-  for (int column = 0; column < 5; ++column) {
-    std::vector<Word> words = printedAt(header[column], x[column], 10);
-    page.insert(page.end(), words.begin(), words.end());
-  }
-  int y = 50;
-  for (const auto& row : rows) {
-    for (int column = 0; column < 5; ++column) {
-      std::vector<Word> words = printedAt(row[column], x[column], y);
-      page.insert(page.end(), words.begin(), words.end());
-    }
-    y += 40;
-  }
-  std::vector<ReadExam> exams = readExamLayout({page}, 2030);
-  ASSERT_EQ(exams.size(), 2u);
-  EXPECT_EQ(exams[1].date, "2027-04-05");
-  EXPECT_EQ(exams[1].start, "14:00");
-  EXPECT_EQ(exams[1].code, "PHY202");
-  EXPECT_EQ(exams[1].subject, "Optique");
 }
 
 }  // namespace
