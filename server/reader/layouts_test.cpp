@@ -401,6 +401,44 @@ TEST(TimetableLayout, DaysDownCellsSpanTheColumnsTheyFill) {
   EXPECT_EQ(reading.classes[1], (ReadClass{"Algorithmen", "", "", 1, "10:00", "12:00", false, {}}));
 }
 
+// A subject wraps onto the next line of its cell only where the next word would not
+// fit beside it. A line that would have, a teacher's or a kind's a photo garbled ("Prol
+// Silva", "Obung" for "Übung"), stands on its own and is no part of the subject.
+TEST(TimetableLayout, ALineThatWouldHaveFitBesideTheSubjectIsNoneOfIt) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    ClassText fields;
+  };
+  const Case across[] = {
+      {"a garbled teacher", {"Física", "Prol Silva", "Aula B2", "Laboratorio"}, {"Física", "Aula B2", "Laboratorio"}},
+      {"a wrapped subject", {"Organic", "Chemistry", "Hall B"}, {"Organic Chemistry", "Hall B", ""}},
+  };
+  for (const Case& item : across) {
+    std::vector<Word> words;
+    std::vector<TableCell> cells;
+    drawNarrowHourlyGrid(words, cells);
+    for (std::size_t line = 0; line < item.lines.size(); ++line)
+      append(words, wordsAt(item.lines[line], 310, 118 + int(line) * 24));
+    cells.push_back({{300, 110, 200, 120}, {}});
+    TimetableReading reading = readTimetableLayout(words, cells);
+    ASSERT_EQ(reading.classes.size(), 1u) << item.name;
+    const ReadClass& read = reading.classes[0];
+    EXPECT_EQ((ClassText{read.subject, read.room, read.type}), item.fields) << item.name;
+  }
+  // Days down the side: a cell over two hours.
+  std::vector<Word> words;
+  appendHourLabelsAcross(words);
+  append(words, wordsAt("Montag", 10, 60));
+  append(words, wordsAt("Dienstag", 10, 160));
+  append(words, wordsAt("Statistik", 210, 160));
+  append(words, wordsAt("Obung", 210, 184));
+  append(words, wordsAt("HS 1", 210, 208));
+  TimetableReading reading = readTimetableLayout(words, {{{200, 150, 240, 100}, {}}});
+  ASSERT_EQ(reading.classes.size(), 1u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Statistik", "HS 1", "", 1, "08:00", "10:00", false, {}}));
+}
+
 // The rulings between the hour labels over a ruled days-down grid read as bars, "| 8h00
 // 9h00 | 10h00 11h00 |": standing half a step from the labels, they are no half hours
 // between them, and a class over two or three hours ends where its cell does.

@@ -454,7 +454,12 @@ struct Block {
   std::vector<TextLine> lines;
   std::optional<std::string> colorHex;
   bool cell = false;  // the box is a cell's, not only its words'
+  int wrapRight = 0;  // where the block's lines wrap, at the least; 0 when unknown
 };
+
+// Where the lines of text at `text` wrap in `space`, a cell or the narrowest a class's
+// cell can be: as far from its right edge as the text stands from its left.
+int wrapRightIn(const Box& space, const Box& text) { return space.right() - std::max(0, text.x - space.x); }
 
 // The colour of the block a class's words lie in, read by their words alone as the
 // block is over two days, of two classes of one colour touching.
@@ -511,6 +516,10 @@ std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector
   }
   for (Block& block : blocks) {
     if (!block.colorHex) block.colorHex = looseColour(cells, block.box);
+    const Column* column = columnAt(columns, block.box.centerX());
+    if (!block.cell && !column) continue;
+    Box space = block.cell ? block.box : Box{column->left, block.box.y, column->right - column->left, block.box.height};
+    block.wrapRight = wrapRightIn(space, block.lines.front().box);
   }
   return blocks;
 }
@@ -581,19 +590,35 @@ std::optional<FoundTime> forwardRange(const std::vector<FoundTime>& ranges) {
   return std::nullopt;
 }
 
+// A block's line of text, with the number of the line it runs on from: its own, or that
+// of the line above where its first word would not have fit there, as a subject wraps.
+struct BlockText {
+  std::string text;
+  int line = 0;
+};
+
 // The texts of a block's lines, a time range or a room wrapped over two lines of a
 // narrow cell joined again: "9:00 AM –" over "10:00 AM", "8:00 AM – 9:00" over "AM",
 // or "Prática · Sala" over "B7" (before the times are taken out, which a room's code
 // alone could pass for).
-std::vector<std::string> blockTexts(const Block& block) {
-  std::vector<std::string> texts;
+std::vector<BlockText> blockTexts(const Block& block) {
+  std::vector<BlockText> texts;
   bool open = false;  // the last line ends in a dash
-  for (const TextLine& line : block.lines) {
+  for (std::size_t index = 0; index < block.lines.size(); ++index) {
+    const TextLine& line = block.lines[index];
     std::string text = line.text();
     std::string first = foldWord(line.words.front().text);
     bool meridiem = first == "am" || first == "pm" || first == "a.m" || first == "p.m";
-    if (!texts.empty() && (open || meridiem || completesRoom(texts.back(), text))) texts.back() += " " + text;
-    else texts.push_back(text);
+    if (!texts.empty() && (open || meridiem || completesRoom(texts.back().text, text))) {
+      texts.back().text += " " + text;
+    } else {
+      // With a letter's height to spare for the space and a photo's uneven edges.
+      bool wouldHaveFit =
+          index > 0 && block.wrapRight > 0 &&
+          block.lines[index - 1].box.right() + line.wordHeight() + line.words.front().box.width <= block.wrapRight;
+      int number = texts.empty() ? 0 : texts.back().line + (wouldHaveFit ? 1 : 0);
+      texts.push_back({text, number});
+    }
     const std::string& last = line.words.back().text;
     open = last == "-" || last == "\u2013" || last == "\u2014" || last.ends_with("-") || last.ends_with("\u2013");
   }
@@ -618,17 +643,20 @@ std::optional<std::pair<ReadClass, std::optional<FoundTime>>> classText(const Bl
   ReadClass item;
   item.colorHex = block.colorHex;
   std::vector<std::string> parts;
+  std::vector<int> partLines;
   std::optional<FoundTime> span;
-  for (const std::string& text : blockTexts(block)) {
+  for (const auto& [text, line] : blockTexts(block)) {
     std::vector<FoundTime> times = lineTimes(text), ranges;
     for (const FoundTime& time : times) {
       if (time.end) ranges.push_back(time);
     }
     if (!span) span = forwardRange(ranges), item.flagged = span && mendLostTens(*span);
-    for (std::string& part : splitAtCommas(withoutTimes(text, notOfRooms(text, times)))) parts.push_back(part);
+    for (std::string& part : splitAtCommas(withoutTimes(text, notOfRooms(text, times)))) {
+      parts.push_back(part), partLines.push_back(line);
+    }
   }
   for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;
-  ClassText fields = splitClassText(parts);
+  ClassText fields = splitClassText(parts, partLines);
   if (!canBeSubject(fields.subject) || onlySpeckle(block, fields)) return std::nullopt;
   item.subject = fields.subject;
   item.room = fields.room;
@@ -1173,6 +1201,13 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
       blocks.push_back({all.box, groupLines(std::move(group)), looseColour(cells, all.box)});
     }
   }
+  // A class's cell is at least the hour its text begins in.
+  for (Block& block : blocks) {
+    std::size_t column = columnAtX(block.box.x);
+    int right = column + 1 < marks.size() ? marks[column + 1].first : marks[column].first + pitch;
+    Box hour{marks[column].first, block.box.y, right - marks[column].first, block.box.height};
+    block.wrapRight = wrapRightIn(block.cell ? block.box : hour, block.lines.front().box);
+  }
   std::vector<ReadClass> classes;
   for (const Block& block : blocks) {
     std::optional<int> day = dayAtY(block.box.y);
@@ -1224,18 +1259,25 @@ std::vector<std::string> typeAndRoomApart(const std::string& part) {
 }  // namespace
 
 ClassText splitClassText(const std::vector<std::string>& runs) {
+  return splitClassText(runs, std::vector<int>(runs.size(), 0));
+}
+
+ClassText splitClassText(const std::vector<std::string>& runs, const std::vector<int>& lines) {
   std::vector<std::string> parts;
   std::vector<bool> beforeRoom;  // a part a room followed on its line
+  std::vector<int> partLines;
   for (std::size_t at = 0; at < runs.size(); ++at) {
     std::string run = runs[at];
+    int line = lines[at];
     if (at + 1 < runs.size() && completesRoom(run, runs[at + 1])) run += " " + runs[++at];
     RoomWithin cut = roomWithin(run);
-    if (!cut.before.empty()) parts.push_back(cut.before), beforeRoom.push_back(true);
-    if (!cut.room.empty()) parts.push_back(cut.room), beforeRoom.push_back(false);
+    if (!cut.before.empty()) parts.push_back(cut.before), beforeRoom.push_back(true), partLines.push_back(line);
+    if (!cut.room.empty()) parts.push_back(cut.room), beforeRoom.push_back(false), partLines.push_back(line);
     for (std::string& part : typeAndRoomApart(cut.after)) {
-      if (!part.empty()) parts.push_back(std::move(part)), beforeRoom.push_back(false);
+      if (!part.empty()) parts.push_back(std::move(part)), beforeRoom.push_back(false), partLines.push_back(line);
     }
   }
+  int subjectLine = 0;
   ClassText fields;
   // A room named by its word, "Aula 204", is the room rather than a bare code read
   // before it, as a photo leaves of a cell's misread times: "11800", "1Sh00", "00 PM".
@@ -1267,9 +1309,10 @@ ClassText splitClassText(const std::vector<std::string>& runs) {
       fields.room = room;
     } else if (fields.subject.empty()) {
       fields.subject = part;
+      subjectLine = partLines[at];
     } else if (fields.room.empty() && looksLikeRoom(room)) {
       fields.room = room;
-    } else if (fields.room.empty() && !isClassType(part)) {
+    } else if (fields.room.empty() && !isClassType(part) && partLines[at] == subjectLine) {
       fields.subject += ' ' + part;
     }
   }

@@ -22,5 +22,9 @@ struct ClassText {
   bool operator==(const ClassText&) const = default;
 };
 ClassText splitClassText(const std::vector<std::string>& parts);
+// As above, with the number of the line each part stands on, a line a subject wrapped
+// onto taking that of the line above: the subject runs on over its own line only. A
+// line of its own under it, a teacher's a photo garbled ("Prol Silva"), is none of it.
+ClassText splitClassText(const std::vector<std::string>& parts, const std::vector<int>& lines);
 
 }  // namespace quorvel::server::reader
