@@ -114,6 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AColumnWithAFieldGrowsAcross",
              [] { return HStack({VStack({TextField("Message", Binding<std::string>::constant(""))}), Text("Send")}); },
              R"(<div class="fw h" style="--share:calc((100% - 8px) / 2);"><div class="fw v"><div class="tf-wrap")"},
+        // A row's dot is offered its width first; its two texts share what is left.
+        Case{"TextsBesideAFixedWidthShareWhatItLeaves",
+             [] {
+               return HStack(
+                   {Circle().frame({.width = 8, .height = 8}), Text("Physics"), Text("Already in your week")});
+             },
+             R"(<div class="h" style="--share:calc((100% - 24px) / 2);">)"},
         Case{"PaddingAroundAViewOfItsOwnHeightTakesOnlyTheWidth",
              [] { return Rectangle().frame({.height = 1}).padding(Edges::leading, 16); },
              R"(<div class="b fw" style="padding:0px 0px 0px 16px;"><div class="shp fw bg" style="height:1px;)"},

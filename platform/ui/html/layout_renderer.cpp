@@ -1,6 +1,8 @@
 // Stacks, boxes, grids and measured layouts: flexbox and grid containers.
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/ui/html/node_renderer.h"
 #include "platform/ui/view/css_format.h"
@@ -38,6 +40,21 @@ bool hasFixedWidth(const ResolvedNode& resolved) {
          view->children.size() == 1 && !view->node->style.placement().width)
     view = &view->children.front();
   return view->node->style.placement().width.has_value();
+}
+
+// The width a view in a row is drawn at whatever room the row has: its frame's, with the
+// padding of the boxes, components and groups that hold only it. None for a view that gives way.
+std::optional<double> fixedWidthOf(const ResolvedNode& resolved) {
+  const ResolvedNode* view = &resolved;
+  double padding = 0;
+  while (!view->node->style.placement().width) {
+    const NodeKind kind = view->node->kind;
+    if ((kind != NodeKind::component && kind != NodeKind::group && kind != NodeKind::box) || view->children.size() != 1)
+      return std::nullopt;
+    padding += view->node->style.padding.leading + view->node->style.padding.trailing;
+    view = &view->children.front();
+  }
+  return *view->node->style.placement().width + padding;
 }
 
 // CSS has no negative gap: children that overlap (stacked avatars, lines drawn a point
@@ -82,11 +99,17 @@ void open(NodeRendering& rendering) {
           element.css(std::string("align-items:") + align(stack->vertical) + ";");
         // The views of a row keep their ideal width up to an equal share of the row, so a long
         // one gives way before the short ones beside it do, as the platform offers the least
-        // flexible views their room first.
-        const auto count = static_cast<double>(rendering.resolved.children.size());
-        if (!stack->wraps && count > 1) {
-          const double gaps = (std::isnan(stack->spacing) ? 8 : stack->spacing) * (count - 1);
-          element.css("--share:calc((100% - " + cssPixels(gaps) + ") / " + cssNumber(count) + ");");
+        // flexible views their room first. Views of a fixed width are offered theirs first,
+        // and the others share what is left.
+        const auto& children = rendering.resolved.children;
+        if (!stack->wraps && children.size() > 1) {
+          double fixed = (std::isnan(stack->spacing) ? 8 : stack->spacing) * double(children.size() - 1);
+          double sharing = 0;
+          for (const ResolvedNode& child : children) {
+            if (auto width = fixedWidthOf(child)) fixed += *width;
+            else ++sharing;
+          }
+          element.css("--share:calc((100% - " + cssPixels(fixed) + ") / " + cssNumber(std::max(sharing, 1.0)) + ");");
         }
       }
       rendering.childInherited.parentAxis = Axis::horizontal;
