@@ -465,6 +465,23 @@ cv::Mat darkOnLight(const cv::Mat& piece) {
   return 255 - piece;
 }
 
+// Letters stand at least this many shades off their paper, darker or, on a dark band,
+// lighter; a photo's grain and specks stand less.
+constexpr int faintestInk = 32;
+
+// Whether a piece holds no ink away from its edges: bare paper, at most the seam of a
+// fill or a ruling along a side. Read as a raw line in two languages, such a strip can
+// make the engine fail its own check and end the process.
+bool bareOfInk(const cv::Mat& piece) {
+  int margin = std::max(2, piece.rows / 8);
+  if (piece.rows <= 2 * margin || piece.cols <= 2 * margin) return true;
+  int paper = shadeBelow(piece, 0.5);
+  cv::Mat inner = piece(cv::Rect(margin, margin, piece.cols - 2 * margin, piece.rows - 2 * margin));
+  double darkest = 0, lightest = 0;
+  cv::minMaxLoc(inner, &darkest, &lightest);
+  return paper - darkest <= faintestInk && lightest - paper <= faintestInk;
+}
+
 }  // namespace
 
 std::string withDictionarySpelling(const std::string& word, const std::string& languages) {
@@ -539,7 +556,8 @@ std::vector<Word> readPhrase(const cv::Mat& piece, PhraseLines lines, const std:
   // The engine's own finding of the line's letters drops a short or blurred line
   // whole ("Mo", a photographed room), or reads it unsure, as an hour over a grid;
   // read as the raw line it is, it reads. A line read unsure keeps the surer reading.
-  if (lines == PhraseLines::One && sureness(words) < unsureConfidence) {
+  // Bare paper holds no line to read.
+  if (lines == PhraseLines::One && sureness(words) < unsureConfidence && !bareOfInk(image)) {
     std::vector<Word> raw = readAs(tesseract::PSM_RAW_LINE);
     bool surer = sureness(raw) > std::max<double>(sureness(words), rawLineConfidence);
     if (!holdsLetters(words) || surer) words = std::move(raw);

@@ -56,6 +56,54 @@ TEST(TextRecognizer, ShortAndBlurredHeadingsAreRead) {
   }
 }
 
+// A strip of a photo's bare paper cut at the edge of a fill: the fill's seam a dark
+// column down its left side, its grain drawn from `seed`.
+cv::Mat bareStrip(cv::Size size, int seam, int seed) {
+  cv::Mat strip(size, CV_8U, cv::Scalar(221));
+  strip.colRange(0, 2).setTo(seam);
+  cv::Mat grain(size, CV_16S), shades;
+  cv::RNG(seed).fill(grain, cv::RNG::NORMAL, 0, 2);
+  strip.convertTo(shades, CV_16S);
+  cv::Mat(shades + grain).convertTo(strip, CV_8U);
+  cv::GaussianBlur(strip, strip, {0, 0}, 0.8);
+  return strip;
+}
+
+TEST(TextRecognizer, BarePaperReadInTwoLanguagesIsSurvived) {
+  // Read as a raw line in a language and English together, each of these made the
+  // engine fail its own check and end the process. The first was cut from the edge of
+  // a fill on an Italian grid.
+  struct Strip {
+    cv::Mat piece;
+    const char* languages;
+  };
+  cv::Mat cut = cv::imread(QUORVEL_READER_TEST_PICTURES "bare_paper_line.png", cv::IMREAD_GRAYSCALE);
+  ASSERT_FALSE(cut.empty());
+  const Strip strips[] = {
+      {cut, "ita+eng"},
+      {bareStrip({210, 32}, 150, 4), "ita+eng"},
+      {bareStrip({210, 32}, 150, 4), "spa+eng"},
+      {bareStrip({300, 40}, 150, 5), "deu+eng"},
+      {bareStrip({210, 32}, 110, 4), "fra+eng"},
+  };
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (const Strip& strip : strips) {
+    std::vector<Word> words = readPhrase(strip.piece, PhraseLines::One, strip.languages, deadline);
+    EXPECT_LE(readText(words).size(), 1u) << "bare paper reads as no more than a speck, in " << strip.languages;
+  }
+  // The same strip with a room on it, dark or pale, is read; its seam may read as a bar.
+  struct Room {
+    int ink;
+    const char* languages;
+  };
+  for (const Room& room : {Room{70, "ita+eng"}, Room{170, "fra+eng"}}) {
+    cv::Mat piece = bareStrip({210, 32}, 150, 4);
+    cv::putText(piece, "Aula 12", {40, 24}, cv::FONT_HERSHEY_DUPLEX, 0.7, cv::Scalar(room.ink), 1, cv::LINE_AA);
+    std::string read = readText(readPhrase(piece, PhraseLines::One, room.languages, deadline));
+    EXPECT_NE(read.find("Aula 12"), std::string::npos) << read << ", printed in " << room.ink;
+  }
+}
+
 // Lines of small print on the pale gray of a photo, as out of focus as `blur`.
 cv::Mat photographedLines(const std::vector<std::string>& lines, double blur) {
   cv::Mat page(60 + 40 * int(lines.size()), 520, CV_8U, cv::Scalar(225));
