@@ -78,7 +78,12 @@ struct Settings {
   int scanEventDailyLimit = 15;
   int scanExamsDailyLimit = 5;
   size_t scanWorkers = 2;
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer reserves terabytes of address space for its shadow memory.
+  size_t scanReaderMemoryLimit = 0;
+#else
   size_t scanReaderMemoryLimit = size_t(4) << 30;
+#endif
   // Threads the client connections are spread over, besides the gateway's own loop
   // (0: all on that loop); one per further core when not given.
   std::optional<size_t> ioThreads;
