@@ -44,7 +44,10 @@ using Completion = std::function<void(std::exception_ptr, std::string)>;
 constexpr std::uint64_t answerLimit = 64 * 1024 * 1024;
 
 std::string howItEnded(int status) {
-  if (WIFSIGNALED(status)) return "was ended by signal " + std::to_string(WTERMSIG(status));
+  if (WIFSIGNALED(status)) {
+    const char* name = sigabbrev_np(WTERMSIG(status));
+    return name ? std::string("was ended by SIG") + name : "was ended by signal " + std::to_string(WTERMSIG(status));
+  }
   if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
   return "ended with wait status " + std::to_string(status);
 }
@@ -205,7 +208,7 @@ private:
     const std::map<std::uint64_t, Completion> failed = std::exchange(inFlight, {});
     const std::string end = finish();
     logLine("[scan] the reader process " + end + " with " + std::to_string(failed.size()) +
-            " readings in it; the next reading starts another");
+            (failed.size() == 1 ? " reading" : " readings") + " in it; the next reading starts another");
     for (const auto& [id, done] : failed)
       done(std::make_exception_ptr(ReaderProcessEnded("the reader process " + end)), {});
   }
