@@ -76,14 +76,16 @@ pid_t readerProcess() {
   return readers.empty() ? -1 : readers.front();
 }
 
-// The bytes the process has read through its system calls.
-size_t bytesRead(pid_t process) {
-  std::istringstream io(fileText("/proc/" + std::to_string(process) + "/io"));
-  std::string key;
-  size_t value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return 0;
+// The processor time the process has used, in clock ticks.
+long cpuTicks(pid_t process) {
+  const std::string stat = fileText("/proc/" + std::to_string(process) + "/stat");
+  // After the command name in parentheses: state and ten more fields, then user and system time.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+  std::string skipped;
+  for (int field = 0; field < 11; ++field) fields >> skipped;
+  long user = 0, system = 0;
+  fields >> user >> system;
+  return user + system;
 }
 
 json timetableBody(const std::string& picture) { return {{"image", base64::encode(picture)}, {"mime", "image/jpeg"}}; }
@@ -139,13 +141,14 @@ void expectTheNextScanReads(const testing::Session& student) {
 TEST(ReaderProcess, AReadingWhoseReaderProcessIsKilledFailsAlone) {
   const pid_t reader = readerProcess();
   ASSERT_GT(reader, 0);
+  // Once it has read a picture, the reader process sits idle until the next request.
+  expectTheNextScanReads(newStudent());
   const testing::Session student = newStudent();
-  const size_t readBefore = bytesRead(reader);
-  const size_t frameSize = base64::encode(goodTimetable().image).size();
+  const long idle = cpuTicks(reader);
   std::future<testing::HttpReply> scanning =
       std::async(std::launch::async, [&] { return scanTimetable(student, goodTimetable().image); });
-  // In flight once the reader process has taken in the picture's frame.
-  ASSERT_TRUE(waitFor([&] { return bytesRead(reader) >= readBefore + frameSize; }));
+  // In flight once the reader process works on it.
+  ASSERT_TRUE(waitFor([&] { return cpuTicks(reader) >= idle + 2; }));
   ASSERT_EQ(kill(reader, SIGKILL), 0);
   expectFailedAlone(scanning.get(), student);
   expectTheNextScanReads(student);
