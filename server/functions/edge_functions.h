@@ -3,6 +3,7 @@
 // the caller's token; each function decides whether it needs a signed-in user.
 
 #include "server/functions/reader_pool.h"
+#include "server/functions/reader_process.h"
 #include "server/gateway/http_message.h"
 #include "server/gateway/identity.h"
 #include "server/gateway/one_time_codes.h"
@@ -29,7 +30,9 @@ struct EdgeServices {
   // more than a few hundred codes an hour.
   RateLimiter reviewAttemptsPerCaller{5, std::chrono::minutes(10)};
   RateLimiter reviewAttemptsOfAll{50, std::chrono::minutes(10)};
-  ReaderPool readers{settings.scanWorkers};
+  // The megabytes of a scan's JSON body are parsed here, off the loops; the pictures are read in the reader process.
+  ReaderPool jsonParsers{settings.scanWorkers};
+  ReaderProcess readers{settings.scanWorkers, settings.scanReaderMemoryLimit};
 };
 
 struct FunctionCall {

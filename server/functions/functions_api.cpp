@@ -57,8 +57,9 @@ asio::awaitable<HttpResponse> FunctionsApi::handle(const HttpRequest& request,
         404, nlohmann::json{{"code", "NOT_FOUND"}, {"message", "Requested function was not found"}});
   nlohmann::json body = nlohmann::json::object();
   if (request.body.size() > services.settings.jsonBodyLimit) {
-    // Only a scan's pictures come this large: read on a reader thread, while the loop serves everyone else.
-    body = co_await services.readers.run([&request](ReaderPool::HandedIn) { return parseClientJson(request.body); });
+    // Only a scan's pictures come this large: parsed on another thread, while the loop serves everyone else.
+    body =
+        co_await services.jsonParsers.run([&request](ReaderPool::HandedIn) { return parseClientJson(request.body); });
   } else if (!request.body.empty()) {
     body = parseClientJson(request.body);
   }

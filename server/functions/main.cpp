@@ -1,9 +1,11 @@
 // quorvel-backend --database URL --listen 127.0.0.1:54321 --data DIR
 //
 // Applies pending migrations, then serves the hosted-service protocols until
-// SIGINT or SIGTERM.
+// SIGINT or SIGTERM. Started with --reader-process it is instead a gateway's
+// reader process (reading_service.h).
 
 #include "server/functions/app_services.h"
+#include "server/functions/reading_service.h"
 #include "server/functions/sibling_processes.h"
 #include "server/gateway/gateway.h"
 #include "server/gateway/log.h"
@@ -11,6 +13,7 @@
 
 #include <boost/asio/signal_set.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
@@ -18,6 +21,10 @@ int main(int argc, char** argv) {
   using namespace quorvel::server;
   try {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && arguments.front() == readerProcessOption) {
+      if (arguments.size() != 2) throw std::invalid_argument("--reader-process needs the number of reader threads");
+      serveReadings(readerProcessSocket, std::max<unsigned long>(1, std::stoul(arguments[1])));
+    }
     Settings settings = parseSettings(arguments);
     if (settings.migrateOnly) {
       int count = applyMigrations(settings.databaseUrl, embeddedMigrations());

@@ -1,11 +1,11 @@
 #pragma once
-// A few threads for the picture readings, which are synchronous and take
-// seconds: a reading runs there while the gateway's loop serves everyone else,
-// and the awaiting request resumes on its own loop with the result or the
-// reading's exception. The work is told when it was handed in, so that the time it
-// waited for a free thread counts against its own budget.
+// A few threads for synchronous work too long for a gateway loop (the parsing of
+// a scan's megabytes of JSON): it runs there while the loop serves everyone else,
+// and the awaiting request resumes on its own loop with the result or the work's
+// exception. The work is told when it was handed in, so that work with a time
+// budget can count the wait for a free thread against it.
 //
-//   auto reading = co_await readers.run([&](auto asked) { return reader::readTimetable(bytes, asked); });
+//   auto body = co_await parsers.run([&](auto handedIn) { return parseClientJson(text); });
 
 #include <boost/asio/associated_executor.hpp>
 #include <boost/asio/async_result.hpp>

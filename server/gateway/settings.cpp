@@ -136,6 +136,7 @@ Settings parseSettings(const std::vector<std::string>& arguments) {
     else if (option == "--scan-event-daily-limit") settings.scanEventDailyLimit = dailyLimit(option, value);
     else if (option == "--scan-exams-daily-limit") settings.scanExamsDailyLimit = dailyLimit(option, value);
     else if (option == "--io-threads") settings.ioThreads = number(option, value);
+    else if (option == "--scan-reader-memory-limit") settings.scanReaderMemoryLimit = number(option, value);
     else if (option == "--scan-workers") settings.scanWorkers = std::max<size_t>(1, number(option, value));
     else throw std::invalid_argument("Unknown option: " + option);
   }

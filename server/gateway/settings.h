@@ -67,13 +67,23 @@ struct Settings {
   size_t realtimeQueueLimit = 10000;
   // How often pushes older than their lifetime are dropped.
   std::chrono::seconds pushSweepInterval{300};
-  // The scan functions: body size, exam pages, readings per user and day, reader threads.
+  // The scan functions: body size, exam pages, readings per user and day, reader
+  // threads, and the address space of the reader process (0: no limit). Its readings
+  // peak near 1.7 GiB of address space, most of it reserved by its threads and not
+  // used; 4 GiB leaves room, and a reading that runs away fails there instead of
+  // drawing the machine's memory from everyone.
   size_t scanBodyLimit = 30 * 1024 * 1024;
   size_t scanMaxPages = 8;
   int scanScheduleDailyLimit = 5;
   int scanEventDailyLimit = 15;
   int scanExamsDailyLimit = 5;
   size_t scanWorkers = 2;
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer reserves terabytes of address space for its shadow memory.
+  size_t scanReaderMemoryLimit = 0;
+#else
+  size_t scanReaderMemoryLimit = size_t(4) << 30;
+#endif
   // Threads the client connections are spread over, besides the gateway's own loop
   // (0: all on that loop); one per further core when not given.
   std::optional<size_t> ioThreads;

@@ -1,0 +1,45 @@
+#pragma once
+// The picture readings of one gateway process, run in a reader process of its
+// own: the text engine ends its process with abort() when one of its checks
+// fails on a picture, and a reading's memory can run away. Such an end fails
+// only the readings then in the reader process; the gateway serves on, and the
+// next reading starts a new reader process. It is a copy of this program (see
+// reading_service.h) with at most `memoryLimit` bytes of address space (0: no
+// limit), and it never outlives the gateway.
+//
+//   nlohmann::json reply = co_await readers.read({"schedule", {base64Picture}, ""});
+
+#include "platform/foundation/json.h"
+#include "server/functions/reading_frames.h"
+
+#include <boost/asio/awaitable.hpp>
+
+#include <memory>
+#include <stdexcept>
+
+namespace quorvel::server {
+
+// The reader process ended (a signal, or an exit) while the reading was in it.
+struct ReaderProcessEnded : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class ReaderProcess {
+public:
+  ReaderProcess(std::size_t workers, std::size_t memoryLimit);
+  ~ReaderProcess();
+  ReaderProcess(const ReaderProcess&) = delete;
+  ReaderProcess& operator=(const ReaderProcess&) = delete;
+
+  // Callable from any of the gateway's loops; resumes on the caller's. The reading's
+  // time budget runs from this call. Throws reader::UnreadablePicture,
+  // reader::ReadingTimedOut, ReaderProcessEnded, or std::runtime_error with the
+  // reading's own failure.
+  boost::asio::awaitable<nlohmann::json> read(ReadingRequest request);
+
+private:
+  struct Link;
+  std::unique_ptr<Link> link;
+};
+
+}  // namespace quorvel::server
