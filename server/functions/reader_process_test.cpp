@@ -1,6 +1,7 @@
 // The end of a gateway's reader process fails only the readings in it: the scan
 // answers 502 "unreadable_reply" and is given back, the gateway serves on, and
-// the next scan reads its picture in a new reader process.
+// the next scan reads its picture in a new reader process. A picture that once
+// ended it is read.
 
 #include "platform/foundation/base64.h"
 #include "platform/image/image.h"
@@ -155,15 +156,20 @@ TEST(ReaderProcess, AReadingWhoseReaderProcessIsKilledFailsAlone) {
   EXPECT_NE(readerProcess(), reader) << "a new reader process reads";
 }
 
-TEST(ReaderProcess, APictureThatAbortsTheEngineFailsAlone) {
+TEST(ReaderProcess, APictureThatOnceAbortedTheEngineIsRead) {
   const testing::Session student = newStudent();
-  // As the app sends it: at most 1600 pixels wide, JPEG of quality 0.85.
-  const ImageRef page = Image::decode(fileText(QUORVEL_FUNCTIONS_TESTDATA "timetable-that-aborts-the-engine.png"));
+  // As the app sends it: at most 1600 pixels wide, JPEG of quality 0.85. Read so, a strip
+  // of its bare paper made the engine fail its own check and end the process.
+  const ImageRef page =
+      Image::decode(fileText(QUORVEL_FUNCTIONS_TESTDATA "timetable-that-once-aborted-the-engine.png"));
   ASSERT_TRUE(page);
   const std::optional<std::string> sent = page->downscaledToWidth(1600)->jpegData(0.85);
   ASSERT_TRUE(sent);
-  expectFailedAlone(scanTimetable(student, *sent), student);
-  expectTheNextScanReads(student);
+  const pid_t reader = readerProcess();
+  testing::HttpReply read = scanTimetable(student, *sent);
+  ASSERT_EQ(read.status, 200u) << read.body;
+  EXPECT_GE(read.json()["classes"].size(), 5u) << read.body;
+  EXPECT_EQ(readerProcess(), reader) << "the reader process read it and lives on";
 }
 
 }  // namespace
