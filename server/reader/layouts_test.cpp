@@ -934,6 +934,72 @@ TEST(TimetableLayout, ClassesAreOnOneDayAndSpeckleIsNone) {
   EXPECT_EQ(read, (std::vector<std::pair<std::string, int>>{{"Álgebra", 0}, {"Física", 1}}));
 }
 
+// The cells of classes: classes of one colour one after another in a day, with no
+// ruling between, make one block of fill, as does a ruling a photo lost. A subject level
+// with a time label down the side begins a class of its own; the other lines of a class,
+// its room level with a label, stay its own.
+TEST(CellClasses, ACellHoldingClassesOneAfterAnotherIsAClassEach) {
+  // Columns of 200 px from x = 100; rows of 60 px per hour from 08:00, the labels at y = 58.
+  std::vector<Word> words;
+  append(words, wordsAt("Monday", 150, 10));
+  append(words, wordsAt("Tuesday", 350, 10));
+  for (int hour = 8; hour < 14; ++hour)
+    append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 10, 58 + (hour - 8) * 60));
+  // Monday: 09:00–11:00 and 11:00–13:00 in one block of fill.
+  std::vector<TableCell> cells = {{{100, 110, 200, 240}, "#FFD6A5"}};
+  append(words, wordsAt("Physics", 110, 118));
+  append(words, wordsAt("Room 101", 110, 142));
+  append(words, wordsAt("Chemistry", 110, 238));
+  append(words, wordsAt("Hall B", 110, 262));
+  append(words, wordsAt("Seminar", 110, 286));
+  // Tuesday: one class 09:00–11:00, its room level with the 10:00 label.
+  cells.push_back({{300, 110, 200, 120}, "#CAFFBF"});
+  append(words, wordsAt("Statistics", 310, 118));
+  append(words, wordsAt("Prof. Martin", 310, 148));
+  append(words, wordsAt("Lab 4", 310, 178));
+  TimetableReading reading = readTimetableLayout(words, cells);
+  ASSERT_EQ(reading.classes.size(), 3u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Physics", "Room 101", "", 0, "09:00", "11:00", false, "#FFD6A5"}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Chemistry", "Hall B", "Seminar", 0, "11:00", "13:00", false, "#FFD6A5"}));
+  EXPECT_EQ(reading.classes[2], (ReadClass{"Statistics", "Lab 4", "", 1, "09:00", "11:00", false, "#CAFFBF"}));
+}
+
+// Where the labels down the side are cells of their own, a ruled grid's, the rows begin
+// at the labels' cells: a later class's subject stands as far under its row's top as the
+// first class's stands under the cell's. A subject wrapped onto a line near the next
+// row's top, and a type run on one line with the room, begin no class.
+TEST(CellClasses, UnderRuledLabelsALaterClassStandsAsTheFirstDoes) {
+  // Columns of 200 px from x = 100; label cells 60 px high from 08:00 at y = 50.
+  std::vector<Word> words;
+  append(words, wordsAt("Monday", 150, 10));
+  append(words, wordsAt("Tuesday", 350, 10));
+  std::vector<TableCell> cells;
+  for (int hour = 8; hour < 14; ++hour) {
+    int y = 50 + (hour - 8) * 60;
+    append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 10, y + 8));
+    cells.push_back({{0, y, 100, 60}, {}});
+  }
+  // Monday: 09:00–11:00 and 11:00–13:00 in one cell, a ruling between them lost.
+  cells.push_back({{100, 110, 200, 240}, {}});
+  append(words, wordsAt("Introduction to", 110, 118));
+  append(words, wordsAt("Political", 110, 142));
+  append(words, wordsAt("Economics", 110, 166));
+  append(words, wordsAt("Room 101", 110, 190));
+  append(words, wordsAt("Chemistry", 110, 238));
+  append(words, wordsAt("Hall B", 110, 262));
+  // Tuesday: one class 09:00–11:00, its type and room level with the 10:00 row's top.
+  cells.push_back({{300, 110, 200, 120}, {}});
+  append(words, wordsAt("Statistics", 310, 118));
+  append(words, wordsAt("Prof. Martin", 310, 142));
+  append(words, wordsAt("Tutorium · HS 1", 310, 170));
+  TimetableReading reading = readTimetableLayout(words, cells);
+  ASSERT_EQ(reading.classes.size(), 3u);
+  EXPECT_EQ(reading.classes[0],
+            (ReadClass{"Introduction to Political Economics", "Room 101", "", 0, "09:00", "11:00", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Chemistry", "Hall B", "", 0, "11:00", "13:00", false, {}}));
+  EXPECT_EQ(reading.classes[2], (ReadClass{"Statistics", "HS 1", "Tutorium", 1, "09:00", "11:00", false, {}}));
+}
+
 TEST(TimetableLayout, NothingReadableGivesNoClasses) {
   EXPECT_TRUE(readTimetableLayout({}, {}).classes.empty());
   EXPECT_TRUE(readTimetableLayout(wordsAt("Weekly timetable of the second term", 10, 10), {}).classes.empty());

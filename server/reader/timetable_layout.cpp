@@ -469,16 +469,58 @@ std::optional<std::string> looseColour(const std::vector<TableCell>& cells, cons
 }
 
 // A line that can begin a class: a subject, not the room, type, teacher or times of
-// the class above ("Lab 4" level with a half hour's label).
+// the class above ("Lab 4" level with a half hour's label), nor its type and room run
+// on one line ("Tutorium · HS 1").
 bool canBeginAClass(const std::string& text) {
-  return canBeSubject(text) && !looksLikeRoom(text) && !isClassType(text) && !isBlurredClassType(text) &&
-         !looksLikeTeacher(text) && findTimes(text).empty();
+  auto canBegin = [](const std::string& part) {
+    return canBeSubject(part) && !looksLikeRoom(part) && !isClassType(part) && !isBlurredClassType(part) &&
+           !looksLikeTeacher(part) && findTimes(part).empty();
+  };
+  std::vector<std::string> parts = splitAtCommas(text);
+  return canBegin(text) && !parts.empty() && canBegin(parts.front());
+}
+
+// A day's run of lines cut into the classes it holds: where a subject stands `shift`
+// under a time label down the side, as classes one under another with no gap between
+// begin a row each, rows growing to hold their lines; and where an empty gap opens
+// wider than `gapLines` letters.
+std::vector<std::vector<TextLine>> classRuns(const std::vector<TextLine>& lines, const TimeAxis& axis, int shift,
+                                             double gapLines) {
+  std::vector<std::vector<TextLine>> runs;
+  int bottom = 0;
+  for (const TextLine& line : lines) {
+    bool gap = !runs.empty() && line.box.y - bottom > line.wordHeight() * gapLines;
+    bool rowBegins =
+        !runs.empty() && axis.labelAt(line.box.y - shift, line.wordHeight() / 3) && canBeginAClass(line.text());
+    if (runs.empty() || gap || rowBegins) runs.emplace_back(), bottom = line.box.bottom();
+    runs.back().push_back(line);
+    bottom = std::max(bottom, line.box.bottom());
+  }
+  return runs;
+}
+
+// The blocks of a cell's lines, a class each: classes of one colour one after another
+// make one fill, and a ruling a photo lost one cell. A later class's subject stands to
+// its label as the cell's first line does: level with it, or as far under it as the
+// first line stands under the cell's top, where the labels are cells of their own. Each
+// class's part of the cell begins as far above its first line, and ends where the next
+// begins.
+std::vector<Block> cellBlocks(const TableCell& cell, const std::vector<TextLine>& lines, const TimeAxis& axis) {
+  const TextLine& first = lines.front();
+  int lead = std::max(0, first.box.y - cell.box.y);
+  int shift = axis.labelAt(first.box.y, first.wordHeight() / 3) ? 0 : lead;
+  std::vector<std::vector<TextLine>> runs = classRuns(lines, axis, shift, std::numeric_limits<double>::infinity());
+  std::vector<Block> blocks;
+  for (std::size_t index = 0; index < runs.size(); ++index) {
+    int top = index == 0 ? cell.box.y : runs[index].front().box.y - lead;
+    int bottom = index + 1 < runs.size() ? runs[index + 1].front().box.y - lead : cell.box.bottom();
+    blocks.push_back({{cell.box.x, top, cell.box.width, bottom - top}, std::move(runs[index]), cell.colorHex, true});
+  }
+  return blocks;
 }
 
 // The classes' blocks of text: the cells holding words, or, on a page without cells,
-// the words of a column split where an empty gap opens, or where a subject stands level
-// with a time label down the side: classes one under another with no gap between, a
-// row each, as rows grow to hold their classes' lines.
+// the words of a column, each cut into the classes it holds.
 std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector<TableCell>& cells,
                                const std::vector<Column>& columns, int below, const TimeAxis& axis) {
   std::map<const TableCell*, std::vector<Word>> byCell;
@@ -496,23 +538,14 @@ std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector
   }
   std::vector<Block> blocks;
   for (auto& [cell, cellWords] : byCell) {
-    blocks.push_back({cell->box, groupLines(cellWords), cell->colorHex, true});
+    for (Block& block : cellBlocks(*cell, groupLines(cellWords), axis)) blocks.push_back(std::move(block));
   }
   for (auto& [day, columnWords] : loose) {
-    std::vector<TextLine> lines = groupLines(columnWords);
-    Block current;
-    for (const TextLine& line : lines) {
-      bool gap = !current.lines.empty() && line.box.y - current.box.bottom() > line.wordHeight() * 1.2;
-      bool rowBegins =
-          !current.lines.empty() && axis.labelAt(line.box.y, line.wordHeight() / 3) && canBeginAClass(line.text());
-      if (gap || rowBegins) {
-        blocks.push_back(current);
-        current = {};
-      }
-      current.box = current.lines.empty() ? line.box : current.box.united(line.box);
-      current.lines.push_back(line);
+    for (std::vector<TextLine>& run : classRuns(groupLines(columnWords), axis, 0, 1.2)) {
+      Box box = run.front().box;
+      for (const TextLine& line : run) box = box.united(line.box);
+      blocks.push_back({box, std::move(run)});
     }
-    if (!current.lines.empty()) blocks.push_back(current);
   }
   for (Block& block : blocks) {
     if (!block.colorHex) block.colorHex = looseColour(cells, block.box);
