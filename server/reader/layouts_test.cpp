@@ -939,6 +939,44 @@ TEST(TimetableLayout, NothingReadableGivesNoClasses) {
   EXPECT_TRUE(readTimetableLayout(wordsAt("Weekly timetable of the second term", 10, 10), {}).classes.empty());
 }
 
+// The times of a class, from the labels down a grid's side and the edges of its block.
+
+// Monday and Tuesday across the top of an unruled page, and a label down the side for
+// each of `labels`, in rows of 60 px from y = 50.
+void drawSideLabels(std::vector<Word>& words, const std::vector<std::string>& labels) {
+  append(words, wordsAt("Lunes", 150, 10));
+  append(words, wordsAt("Martes", 350, 10));
+  for (std::size_t row = 0; row < labels.size(); ++row) append(words, wordsAt(labels[row], 10, 50 + int(row) * 60 + 8));
+}
+
+// On a page without rulings, a label down the side stands where its text does, a
+// cell's padding under its row's top, and a class's fill where its row begins: the
+// fill is placed by its text as the labels are, and a class at half past begins there.
+TEST(TimeAxis, AFillIsPlacedByItsTextAsTheLabelsAre) {
+  struct Case {
+    const char* name;
+    int top, bottom;  // of the fill, past 08:00's row top at y = 50
+    const char* start;
+    const char* end;
+  };
+  const Case cases[] = {
+      {"from half past, between two labels", 90, 180, "09:30", "11:00"},
+      {"on the hours", 240, 360, "12:00", "14:00"},
+  };
+  for (const Case& item : cases) {
+    std::vector<Word> words;
+    std::vector<TableCell> cells;
+    drawSideLabels(words, {"08:00", "09:00", "10:00", "11:00", "12:00", "13:00", "14:00", "15:00"});
+    append(words, wordsAt("Física", 110, 50 + item.top + 8));
+    append(words, wordsAt("Aula 3", 110, 50 + item.top + 30));
+    cells.push_back({{100, 50 + item.top, 200, item.bottom - item.top}, "#CAFFBF"});
+    TimetableReading reading = readTimetableLayout(words, cells);
+    ASSERT_EQ(reading.classes.size(), 1u) << item.name;
+    EXPECT_EQ(reading.classes[0].start, item.start) << item.name;
+    EXPECT_EQ(reading.classes[0].end, item.end) << item.name;
+  }
+}
+
 // A cell's parts as read, and the fields they give.
 struct ClassTextCase {
   std::vector<std::string> parts;

@@ -285,8 +285,15 @@ enum class Edge { OfCell, OfText };
 // The time axis down the side: pairs of a page row and the time it stands for.
 class TimeAxis {
 public:
-  void add(int y, int minutes) { marks.push_back({y, minutes}); }
+  // A label's `edge` is its cell's top where it has one, or else its text's.
+  void add(int y, int minutes, Edge edge) {
+    marks.push_back({y, minutes});
+    ofText = ofText && edge == Edge::OfText;
+  }
   bool usable() const { return marks.size() >= 2; }
+
+  // Whether every label stands where its text does, none in a cell of its own.
+  bool placedByText() const { return ofText; }
 
   // The time at page row `y`, snapped to a mark when one is near.
   std::pair<int, bool> timeAt(int y, Edge edge) const {
@@ -388,6 +395,7 @@ private:
   }
   std::vector<std::pair<int, int>> marks;
   int step = 0;  // the step between the labels down the side
+  bool ofText = true;
 };
 
 const TableCell* cellAround(const std::vector<TableCell>& cells, const Box& box) {
@@ -432,8 +440,8 @@ TimeAxis readTimeAxis(const std::vector<TextLine>& lines, const TextLine& header
     if (times.empty()) continue;
     const TableCell* cell = cellAround(cells, label.box);
     int top = cell ? cell->box.y : label.box.y;
-    axis.add(top, times.front().start);
-    if (times.front().end && cell) axis.add(cell->box.bottom(), *times.front().end);
+    axis.add(top, times.front().start, cell ? Edge::OfCell : Edge::OfText);
+    if (times.front().end && cell) axis.add(cell->box.bottom(), *times.front().end, Edge::OfCell);
   }
   axis.finish();
   return axis;
@@ -664,6 +672,19 @@ std::optional<std::pair<ReadClass, std::optional<FoundTime>>> classText(const Bl
   return std::pair{item, span};
 }
 
+// Where a block stands on the time axis: its box, or, for a cell on an axis whose
+// labels stand where their text does, its box moved down by the cell's padding over its
+// text (a line's height at most, as text set lower in its cell is no padding), as the
+// labels' own text stands under their rows' tops. A fill at half past would begin ten
+// minutes early otherwise.
+Box onAxis(const Block& block, const TimeAxis& axis) {
+  Box box = block.box;
+  if (!block.cell || !axis.placedByText()) return box;
+  const TextLine& first = block.lines.front();
+  box.y += std::clamp(first.box.y - block.box.y, 0, first.wordHeight());
+  return box;
+}
+
 std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Column>& columns, const TimeAxis& axis) {
   const Column* column = columnAt(columns, block.box.centerX());
   if (!column) return std::nullopt;
@@ -672,12 +693,13 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
   auto& [item, span] = *text;
   item.day = column->day;
   const Edge edge = block.cell ? Edge::OfCell : Edge::OfText;
+  const Box box = onAxis(block, axis);
   if (span) {
     // A start a photo misread a row or more early, "10:00" of "14:00", stands above the
     // block's top: the row the block begins on tells it.
     int start = span->start;
     if (axis.usable() && axis.rowMinutes() > 0) {
-      int top = axis.timeAt(block.box.y, edge).first;
+      int top = axis.timeAt(box.y, edge).first;
       if (start + axis.rowMinutes() <= top && top < *span->end) {
         start = top;
         item.flagged = true;
@@ -686,8 +708,8 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
     item.start = formatClockTime(start);
     item.end = formatClockTime(*span->end);
   } else if (axis.usable()) {
-    auto [start, startSure] = axis.timeAt(block.box.y, edge);
-    auto [end, endSure] = axis.timeAt(block.box.bottom(), edge);
+    auto [start, startSure] = axis.timeAt(box.y, edge);
+    auto [end, endSure] = axis.timeAt(box.bottom(), edge);
     // A block of text shorter than its row, on a page without cells: the row at least.
     if (end <= start) end = start + axis.rowMinutes(), endSure = false;
     // Carried on past misread labels, the axis can run out of the day: no time to show.
