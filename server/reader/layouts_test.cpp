@@ -977,6 +977,31 @@ TEST(TimeAxis, AFillIsPlacedByItsTextAsTheLabelsAre) {
   }
 }
 
+// An unruled grid of half hours whose cells print their own ranges: a class's type and
+// room stand level with the next half hour's label, inside the class's range, and are
+// the class's, not a class of their own.
+TEST(TimeAxis, AClassRunsOnOverTheRowsOfItsOwnRange) {
+  std::vector<Word> words;
+  drawSideLabels(words, {"8h00 - 8h30", "8h30 - 9h00", "9h00 - 9h30", "9h30 - 10h00", "10h00 - 10h30"});
+  append(words, wordsAt("Geografia", 110, 58));
+  append(words, wordsAt("8h00 - 9h30", 110, 84));
+  append(words, wordsAt("TP · Aula 1.2", 110, 118));
+  append(words, wordsAt("Física", 290, 118));
+  append(words, wordsAt("8h30 - 9h30", 290, 144));
+  append(words, wordsAt("TP · Aula 12", 290, 178));
+  // The next class, at the row its range ends on.
+  append(words, wordsAt("Economia", 290, 238));
+  append(words, wordsAt("9h30 - 10h30", 290, 264));
+  append(words, wordsAt("TP · Aula 3", 290, 298));
+  TimetableReading reading = readTimetableLayout(words, {});
+  std::vector<std::string> read;
+  for (const ReadClass& item : reading.classes) {
+    read.push_back(item.subject + ", " + item.room + ", " + item.start + "-" + item.end);
+  }
+  EXPECT_EQ(read, (std::vector<std::string>{"Geografia, Aula 1.2, 08:00-09:30", "Física, Aula 12, 08:30-09:30",
+                                            "Economia, Aula 3, 09:30-10:30"}));
+}
+
 // A cell's parts as read, and the fields they give.
 struct ClassTextCase {
   std::vector<std::string> parts;

@@ -483,6 +483,19 @@ bool canBeginAClass(const std::string& text) {
          !looksLikeTeacher(text) && findTimes(text).empty();
 }
 
+std::vector<FoundTime> lineTimes(const std::string& text);
+
+// Whether `line` stands inside the range a block's own text prints, "16h30 - 17h30" over
+// a type and room level with the 17:00 label: the class runs on over it.
+bool withinOwnRange(const Block& block, const TextLine& line, const TimeAxis& axis) {
+  int at = axis.timeAt(line.box.y, Edge::OfText).first;
+  return std::any_of(block.lines.begin(), block.lines.end(), [&](const TextLine& held) {
+    std::vector<FoundTime> times = lineTimes(held.text());
+    return std::any_of(times.begin(), times.end(),
+                       [&](const FoundTime& time) { return time.end && time.start < at && at < *time.end; });
+  });
+}
+
 // The classes' blocks of text: the cells holding words, or, on a page without cells,
 // the words of a column split where an empty gap opens, or where a subject stands level
 // with a time label down the side: classes one under another with no gap between, a
@@ -511,8 +524,8 @@ std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector
     Block current;
     for (const TextLine& line : lines) {
       bool gap = !current.lines.empty() && line.box.y - current.box.bottom() > line.wordHeight() * 1.2;
-      bool rowBegins =
-          !current.lines.empty() && axis.labelAt(line.box.y, line.wordHeight() / 3) && canBeginAClass(line.text());
+      bool rowBegins = !current.lines.empty() && axis.labelAt(line.box.y, line.wordHeight() / 3) &&
+                       canBeginAClass(line.text()) && !withinOwnRange(current, line, axis);
       if (gap || rowBegins) {
         blocks.push_back(current);
         current = {};
