@@ -1005,6 +1005,69 @@ TEST(TimetableLayout, NothingReadableGivesNoClasses) {
   EXPECT_TRUE(readTimetableLayout(wordsAt("Weekly timetable of the second term", 10, 10), {}).classes.empty());
 }
 
+// The times of a class, from the labels down a grid's side and the edges of its block.
+
+// Monday and Tuesday across the top of an unruled page, and a label down the side for
+// each of `labels`, in rows of 60 px from y = 50.
+void drawSideLabels(std::vector<Word>& words, const std::vector<std::string>& labels) {
+  append(words, wordsAt("Lunes", 150, 10));
+  append(words, wordsAt("Martes", 350, 10));
+  for (std::size_t row = 0; row < labels.size(); ++row) append(words, wordsAt(labels[row], 10, 50 + int(row) * 60 + 8));
+}
+
+// On a page without rulings, a label down the side stands where its text does, a
+// cell's padding under its row's top, and a class's fill where its row begins: the
+// fill is placed by its text as the labels are, and a class at half past begins there.
+TEST(TimeAxis, AFillIsPlacedByItsTextAsTheLabelsAre) {
+  struct Case {
+    const char* name;
+    int top, bottom;  // of the fill, past 08:00's row top at y = 50
+    const char* start;
+    const char* end;
+  };
+  const Case cases[] = {
+      {"from half past, between two labels", 90, 180, "09:30", "11:00"},
+      {"on the hours", 240, 360, "12:00", "14:00"},
+  };
+  for (const Case& item : cases) {
+    std::vector<Word> words;
+    std::vector<TableCell> cells;
+    drawSideLabels(words, {"08:00", "09:00", "10:00", "11:00", "12:00", "13:00", "14:00", "15:00"});
+    append(words, wordsAt("Física", 110, 50 + item.top + 8));
+    append(words, wordsAt("Aula 3", 110, 50 + item.top + 30));
+    cells.push_back({{100, 50 + item.top, 200, item.bottom - item.top}, "#CAFFBF"});
+    TimetableReading reading = readTimetableLayout(words, cells);
+    ASSERT_EQ(reading.classes.size(), 1u) << item.name;
+    EXPECT_EQ(reading.classes[0].start, item.start) << item.name;
+    EXPECT_EQ(reading.classes[0].end, item.end) << item.name;
+  }
+}
+
+// An unruled grid of half hours whose cells print their own ranges: a class's type and
+// room stand level with the next half hour's label, inside the class's range, and are
+// the class's, not a class of their own.
+TEST(TimeAxis, AClassRunsOnOverTheRowsOfItsOwnRange) {
+  std::vector<Word> words;
+  drawSideLabels(words, {"8h00 - 8h30", "8h30 - 9h00", "9h00 - 9h30", "9h30 - 10h00", "10h00 - 10h30"});
+  append(words, wordsAt("Geografia", 110, 58));
+  append(words, wordsAt("8h00 - 9h30", 110, 84));
+  append(words, wordsAt("TP · Aula 1.2", 110, 118));
+  append(words, wordsAt("Física", 290, 118));
+  append(words, wordsAt("8h30 - 9h30", 290, 144));
+  append(words, wordsAt("TP · Aula 12", 290, 178));
+  // The next class, at the row its range ends on.
+  append(words, wordsAt("Economia", 290, 238));
+  append(words, wordsAt("9h30 - 10h30", 290, 264));
+  append(words, wordsAt("TP · Aula 3", 290, 298));
+  TimetableReading reading = readTimetableLayout(words, {});
+  std::vector<std::string> read;
+  for (const ReadClass& item : reading.classes) {
+    read.push_back(item.subject + ", " + item.room + ", " + item.start + "-" + item.end);
+  }
+  EXPECT_EQ(read, (std::vector<std::string>{"Geografia, Aula 1.2, 08:00-09:30", "Física, Aula 12, 08:30-09:30",
+                                            "Economia, Aula 3, 09:30-10:30"}));
+}
+
 // A cell's parts as read, and the fields they give.
 struct ClassTextCase {
   std::vector<std::string> parts;

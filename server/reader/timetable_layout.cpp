@@ -285,8 +285,15 @@ enum class Edge { OfCell, OfText };
 // The time axis down the side: pairs of a page row and the time it stands for.
 class TimeAxis {
 public:
-  void add(int y, int minutes) { marks.push_back({y, minutes}); }
+  // A label's `edge` is its cell's top where it has one, or else its text's.
+  void add(int y, int minutes, Edge edge) {
+    marks.push_back({y, minutes});
+    ofText = ofText && edge == Edge::OfText;
+  }
   bool usable() const { return marks.size() >= 2; }
+
+  // Whether every label stands where its text does, none in a cell of its own.
+  bool placedByText() const { return ofText; }
 
   // The time at page row `y`, snapped to a mark when one is near.
   std::pair<int, bool> timeAt(int y, Edge edge) const {
@@ -388,6 +395,7 @@ private:
   }
   std::vector<std::pair<int, int>> marks;
   int step = 0;  // the step between the labels down the side
+  bool ofText = true;
 };
 
 const TableCell* cellAround(const std::vector<TableCell>& cells, const Box& box) {
@@ -432,8 +440,8 @@ TimeAxis readTimeAxis(const std::vector<TextLine>& lines, const TextLine& header
     if (times.empty()) continue;
     const TableCell* cell = cellAround(cells, label.box);
     int top = cell ? cell->box.y : label.box.y;
-    axis.add(top, times.front().start);
-    if (times.front().end && cell) axis.add(cell->box.bottom(), *times.front().end);
+    axis.add(top, times.front().start, cell ? Edge::OfCell : Edge::OfText);
+    if (times.front().end && cell) axis.add(cell->box.bottom(), *times.front().end, Edge::OfCell);
   }
   axis.finish();
   return axis;
@@ -480,6 +488,19 @@ bool canBeginAClass(const std::string& text) {
   return canBegin(text) && !parts.empty() && canBegin(parts.front());
 }
 
+std::vector<FoundTime> lineTimes(const std::string& text);
+
+// Whether `line` stands inside the range a class's lines so far print, "16h30 - 17h30"
+// over a type and room level with the 17:00 label: the class runs on over it.
+bool withinOwnRange(const std::vector<TextLine>& run, const TextLine& line, const TimeAxis& axis) {
+  int at = axis.timeAt(line.box.y, Edge::OfText).first;
+  return std::any_of(run.begin(), run.end(), [&](const TextLine& held) {
+    std::vector<FoundTime> times = lineTimes(held.text());
+    return std::any_of(times.begin(), times.end(),
+                       [&](const FoundTime& time) { return time.end && time.start < at && at < *time.end; });
+  });
+}
+
 // A day's run of lines cut into the classes it holds: where a subject stands `shift`
 // under a time label down the side, as classes one under another with no gap between
 // begin a row each, rows growing to hold their lines; and where an empty gap opens
@@ -490,8 +511,8 @@ std::vector<std::vector<TextLine>> classRuns(const std::vector<TextLine>& lines,
   int bottom = 0;
   for (const TextLine& line : lines) {
     bool gap = !runs.empty() && line.box.y - bottom > line.wordHeight() * gapLines;
-    bool rowBegins =
-        !runs.empty() && axis.labelAt(line.box.y - shift, line.wordHeight() / 3) && canBeginAClass(line.text());
+    bool rowBegins = !runs.empty() && axis.labelAt(line.box.y - shift, line.wordHeight() / 3) &&
+                     canBeginAClass(line.text()) && !withinOwnRange(runs.back(), line, axis);
     if (runs.empty() || gap || rowBegins) runs.emplace_back(), bottom = line.box.bottom();
     runs.back().push_back(line);
     bottom = std::max(bottom, line.box.bottom());
@@ -697,6 +718,19 @@ std::optional<std::pair<ReadClass, std::optional<FoundTime>>> classText(const Bl
   return std::pair{item, span};
 }
 
+// Where a block stands on the time axis: its box, or, for a cell on an axis whose
+// labels stand where their text does, its box moved down by the cell's padding over its
+// text (a line's height at most, as text set lower in its cell is no padding), as the
+// labels' own text stands under their rows' tops. A fill at half past would begin ten
+// minutes early otherwise.
+Box onAxis(const Block& block, const TimeAxis& axis) {
+  Box box = block.box;
+  if (!block.cell || !axis.placedByText()) return box;
+  const TextLine& first = block.lines.front();
+  box.y += std::clamp(first.box.y - block.box.y, 0, first.wordHeight());
+  return box;
+}
+
 std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Column>& columns, const TimeAxis& axis) {
   const Column* column = columnAt(columns, block.box.centerX());
   if (!column) return std::nullopt;
@@ -705,12 +739,13 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
   auto& [item, span] = *text;
   item.day = column->day;
   const Edge edge = block.cell ? Edge::OfCell : Edge::OfText;
+  const Box box = onAxis(block, axis);
   if (span) {
     // A start a photo misread a row or more early, "10:00" of "14:00", stands above the
     // block's top: the row the block begins on tells it.
     int start = span->start;
     if (axis.usable() && axis.rowMinutes() > 0) {
-      int top = axis.timeAt(block.box.y, edge).first;
+      int top = axis.timeAt(box.y, edge).first;
       if (start + axis.rowMinutes() <= top && top < *span->end) {
         start = top;
         item.flagged = true;
@@ -719,8 +754,8 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
     item.start = formatClockTime(start);
     item.end = formatClockTime(*span->end);
   } else if (axis.usable()) {
-    auto [start, startSure] = axis.timeAt(block.box.y, edge);
-    auto [end, endSure] = axis.timeAt(block.box.bottom(), edge);
+    auto [start, startSure] = axis.timeAt(box.y, edge);
+    auto [end, endSure] = axis.timeAt(box.bottom(), edge);
     // A block of text shorter than its row, on a page without cells: the row at least.
     if (end <= start) end = start + axis.rowMinutes(), endSure = false;
     // Carried on past misread labels, the axis can run out of the day: no time to show.
