@@ -478,13 +478,20 @@ cv::Mat blockEdges(const cv::Mat& fill, const std::vector<TableCell>& blocks) {
 // the line itself, as thin as the stroke, or the grid it is part of. The rulings down
 // the page are no part of a mark: a word close to its cell's wall would join them.
 cv::Mat withoutBlurredWords(const cv::Mat& horizontal, const cv::Mat& vertical, const cv::Mat& ink) {
-  int letters = letterHeight(255 - ink);
-  if (letters <= 0) return horizontal;
-  cv::Mat down, labels, stats, centroids;
-  cv::dilate(vertical, down, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
-  cv::connectedComponentsWithStats(ink & ~down, labels, stats, centroids, 8, CV_32S);
+  // The page's letters and marks, found once a stroke short enough to be a word asks for them.
+  int letters = 0;
+  cv::Mat labels, stats;
+  auto findMarks = [&] {
+    if (!labels.empty()) return;
+    letters = letterHeight(255 - ink);
+    cv::Mat down, centroids;
+    cv::dilate(vertical, down, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
+    cv::connectedComponentsWithStats(ink & ~down, labels, stats, centroids, 8, CV_32S);
+  };
   return withoutStrokes(horizontal, [&](const cv::Rect& box) {
     if (box.width * 4 >= horizontal.cols) return false;
+    findMarks();
+    if (letters <= 0) return false;
     // The mark most of the stroke's middle row belongs to.
     int middle = box.y + box.height / 2;
     std::map<int, int> marks;
