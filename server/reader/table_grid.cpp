@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 namespace quorvel::server::reader {
@@ -472,6 +473,42 @@ cv::Mat blockEdges(const cv::Mat& fill, const std::vector<TableCell>& blocks) {
   return edges;
 }
 
+// The strokes of `horizontal` that are rulings, not the middle of a word of bold print
+// a photo's blur ran together, close enough to a cell's wall to pass for a ruling that
+// meets it. Such a stroke is a band within a mark of ink about a letter high and no
+// longer than itself, the letters rising and hanging past it; a ruling's own mark is
+// the line itself, as thin as the stroke, or the grid it is part of. The rulings down
+// the page are no part of a mark: a word close to its cell's wall would join them.
+cv::Mat withoutBlurredWords(const cv::Mat& horizontal, const cv::Mat& vertical, const cv::Mat& ink) {
+  // The page's letters and marks, found once a stroke short enough to be a word asks for them.
+  int letters = 0;
+  cv::Mat labels, stats;
+  auto findMarks = [&] {
+    if (!labels.empty()) return;
+    letters = letterHeight(255 - ink);
+    cv::Mat down, centroids;
+    cv::dilate(vertical, down, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
+    cv::connectedComponentsWithStats(ink & ~down, labels, stats, centroids, 8, CV_32S);
+  };
+  return withoutStrokes(horizontal, [&](const cv::Rect& box) {
+    if (box.width * 4 >= horizontal.cols) return false;
+    findMarks();
+    if (letters <= 0) return false;
+    // The mark most of the stroke's middle row belongs to.
+    int middle = box.y + box.height / 2;
+    std::map<int, int> marks;
+    for (int x = box.x; x < box.br().x; ++x) {
+      if (int label = labels.at<int>(middle, x)) ++marks[label];
+    }
+    if (marks.empty()) return false;
+    auto most =
+        std::max_element(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    cv::Rect mark = componentBox(stats, most->first);
+    return mark.height >= 2 * box.height && mark.height * 2 >= letters && mark.height <= 3 * letters &&
+           mark.width <= box.width + letters;
+  });
+}
+
 }  // namespace
 
 TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
@@ -484,6 +521,7 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   cv::Mat horizontal = withoutLetterRuns(runsAlongRows(ink, horizontalLength), ink);
   cv::Mat vertical = withoutStems(runsDownColumns(ink, verticalLength), horizontal, ink);
   if (cv::countNonZero(vertical) > page.rows / 2) horizontal = meetingRulings(horizontal, vertical);
+  horizontal = withoutBlurredWords(horizontal, vertical, ink);
   cv::Mat lines = horizontal | vertical;
   cv::dilate(lines, lines, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
 

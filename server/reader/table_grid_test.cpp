@@ -149,6 +149,28 @@ TEST(TableGrid, ABoldLineRunTogetherInACellIsNoRuling) {
   EXPECT_LE(cell->box.height, 180);
 }
 
+// The same run of a bold word's letters, begun close to its cell's wall, where a photo's
+// blur may have faded the join of a ruling meeting it: the stems of the letters rise and
+// hang past the run, their middle, and it is no ruling.
+TEST(TableGrid, ABoldWordRunTogetherBesideItsCellsWallIsNoRuling) {
+  Drawn drawn = ruledTable(std::vector<const char*>(2 * columns, ""));
+  const cv::Rect run(30 + 200 + 8, 30 + 30, 130, 5);
+  cv::rectangle(drawn.page, run, {20, 20, 20}, cv::FILLED);
+  for (int x = run.x; x + 4 <= run.br().x; x += 12)
+    cv::rectangle(drawn.page, cv::Rect(x, run.y - 6, 4, run.height + 11), {20, 20, 20}, cv::FILLED);
+  drawn.ink = darkInkOf(drawn.page);
+  TableGrid grid = findTableGrid(drawn.page, drawn.ink);
+  EXPECT_EQ(grid.lines.at<unsigned char>(run.y + run.height / 2, run.x + run.width / 2), 0);
+  EXPECT_EQ(grid.lines.at<unsigned char>(30 + 180, 30 + 300), 255) << "the ruling between the rows";
+  EXPECT_EQ(grid.lines.at<unsigned char>(30, 30 + 300), 255) << "the table's top";
+  EXPECT_EQ(grid.lines.at<unsigned char>(30 + 90, 30 + 200), 255) << "the cell's wall";
+  const TableCell* cell = cellAt(grid, cellCentre(1).x, cellCentre(1).y + 40);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_LE(cell->box.width, 200);
+  EXPECT_GE(cell->box.height, 150);
+  EXPECT_LE(cell->box.height, 180);
+}
+
 // A title over a small table enlarged to the working side has stems longer than a
 // table's letters ever were; they stand among letters as tall, and are print. The
 // table's own rulings, a row high, are rulings however short the page makes them.
