@@ -357,11 +357,9 @@ void wallColourSteps(const cv::Mat& page, const cv::Mat& block, const cv::Mat& u
 // part into a block each. The binary page marks such an edge as ink, so letters are
 // told from it by their shortness alone.
 cv::Mat colourEdges(const cv::Mat& wholePage, const cv::Mat& wholeFill) {
-  // Pixels compared on each side; how far an edge goes on at its ends, past the last
-  // rows of fill, where the smoothing mixes the paper in and the change falls short:
-  // an edge stopping there leaves the two blocks joined round its end, along the fill's
-  // outline.
-  constexpr int apart = 2, reach = 7;
+  // Pixels compared on each side; how far an edge goes on to the paper at its ends,
+  // where the blurred colour fades into it.
+  constexpr int apart = 2, reach = 1;
   int run = std::max(24, wholePage.cols / 60);
   cv::Mat wholeEdges = cv::Mat::zeros(wholePage.size(), CV_8U);
   // No edge lies farther from the fill than it is compared and reaches: the page about

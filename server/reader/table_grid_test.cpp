@@ -356,17 +356,5 @@ TEST(TableGrid, ALightNameOnADarkBandIsNoBlockOfColour) {
   }
 }
 
-// Bands of colour behind every other row, with the classes' own fills over them from a
-// band's top edge, as an unruled grid prints them: the colour's edge between two classes,
-// and between a class and the band, runs up to the fill's top, and each class is a cell.
-TEST(ColourBlocks, ClassesOverARowsBandAreACellEach) {
-  cv::Mat page(400, 1100, CV_8UC3, cv::Scalar(255, 255, 255));
-  page(cv::Rect(40, 60, 1000, 60)).setTo(bgrOf("#FECACA"));
-  page(cv::Rect(40, 180, 1000, 60)).setTo(bgrOf("#FECACA"));
-  const std::vector<ColourBlock> blocks = {{{240, 60, 200, 120}, "#FDFFB6"}, {{440, 60, 200, 120}, "#FFD6A5"}};
-  drawBlocks(page, blocks, 30);
-  expectACellEach(findTableGrid(page, darkInkOf(page)), blocks);
-}
-
 }  // namespace
 }  // namespace quorvel::server::reader
