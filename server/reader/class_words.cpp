@@ -540,7 +540,7 @@ std::string withoutScraps(const std::string& part) {
   std::size_t first = 0, last = part.size();
   // The curly quotes, guillemets and dots a speck reads as, before or after the letters.
   for (std::string_view quote :
-       {"\u2018", "\u2019", "\u201c", "\u201d", "\u201e", "\u00ab", "\u00bb", "\u00b7", "\u2022"}) {
+       {"\u2018", "\u2019", "\u201a", "\u201c", "\u201d", "\u201e", "\u00ab", "\u00bb", "\u00b7", "\u2022"}) {
     if (part.compare(first, quote.size(), quote) == 0) first += quote.size();
     if (last >= first + quote.size() && part.compare(last - quote.size(), quote.size(), quote) == 0)
       last -= quote.size();

@@ -85,7 +85,7 @@ bool completesRoom(const std::string& line, const std::string& next);
 std::string withoutStrayMarks(const std::string& text);
 
 // The text without the punctuation, quotes, dots and ruling bars a photo left around it:
-// "Seminar:", "Algorithmen /", "‘Sociology", ". Derecho", "·Sala".
+// "Seminar:", "Algorithmen /", "‘Sociology", "‚Analysis", ". Derecho", "·Sala".
 std::string withoutScraps(const std::string& text);
 
 // A room or place: "Room 101", "Raum 2.14", "Aula 3", "Salle B12", "HS 1", "A-204".

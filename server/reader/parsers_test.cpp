@@ -590,6 +590,28 @@ TEST(ClassWords, WhatAPhotosSpecksReadAsNamesNoSubject) {
   }
 }
 
+TEST(ClassWords, TheMarksAPhotoLeftAroundAPartGo) {
+  struct Case {
+    const char* read;
+    const char* part;
+  };
+  const Case cases[] = {
+      {"Seminar:", "Seminar"},
+      {"Algorithmen /", "Algorithmen"},
+      {"\u2018Sociology", "Sociology"},
+      {"\u201aAnalysis", "Analysis"},
+      {"Analysis\u201a", "Analysis"},
+      {". Derecho", "Derecho"},
+      {"\u00b7Sala 4", "Sala 4"},
+      // The marks a subject's own name holds stay.
+      {"C++", "C++"},
+      {"(Lab)", "(Lab)"},
+      {"C#", "C#"},
+      {"Analysis", "Analysis"},
+  };
+  for (const Case& item : cases) EXPECT_EQ(withoutScraps(item.read), item.part) << item.read;
+}
+
 TEST(ClassWords, WhatAPhotoLeftAfterARoomGoes) {
   struct Case {
     const char* read;
