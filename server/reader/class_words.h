@@ -43,7 +43,9 @@ std::string mendedRoom(const std::string& room);
 // the page's "Raum 2.14", "Sala B7" or "Hall B" where the page reads that room as often
 // at least; "Raum 305" is "Raum 3.05" where the page writes its other rooms of that word
 // with a dot in that place, "Raum 2.14" and "Raum 0.12", and "Salle 812" is "Salle B12"
-// where it writes them with a capital first, "Salle A105" and "Salle C4". The others stay
+// where it writes them with a capital first, "Salle A105" and "Salle C4"; "Sala O2" is
+// "Salle O2" where the page reads more classes in rooms "Salle", as a photo reads that
+// word "Sale" or "Sole", which the room word's mend takes for "Sala". The others stay
 // as read: "Room 305" beside "Room 2.14" and "Room 101", and a number of two digits
 // beside one room with a dot, "Aula 12" beside "Aula 1.2".
 std::vector<std::string> roomsAsThePageWritesThem(const std::vector<std::string>& rooms);

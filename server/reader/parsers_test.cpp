@@ -727,6 +727,15 @@ TEST(ClassWords, ARoomAPhotoMisreadIsTheOneThePageWrites) {
       {{"Salle 812", "Salle 812", "Salle A105", "Salle C4"}, {"Salle 812", "Salle 812", "Salle A105", "Salle C4"}},
       {{"Salle 812", "Salle A105", "Amphi A", "Amphi B"}, {"Salle 812", "Salle A105", "Amphi A", "Amphi B"}},
       {{"Aula 85", "Aula 3", "Aula A1", "Aula C2"}, {"Aula 85", "Aula 3", "Aula A1", "Aula C2"}},
+      // A room word a photo read a letter short, "Sale", that the word's mend took for
+      // another, where the page reads more classes in rooms of its own word.
+      {{"Salle B12", "Sala O2", "Salle C4"}, {"Salle B12", "Salle O2", "Salle C4"}},
+      {{"Salle A105", "Sala A105", "Salle A105", "Salle B12", "Sala C4"},
+       {"Salle A105", "Salle A105", "Salle A105", "Salle B12", "Salle C4"}},
+      {{"Salle A105", "Sala A105", "Salle A105", "Sala C4"}, {"Salle A105", "Sala A105", "Salle A105", "Sala C4"}},
+      {{"Sala 4", "Salle B12", "Sala 12"}, {"Sala 4", "Salle B12", "Sala 12"}},
+      {{"Salle B12", "Sala 4"}, {"Salle B12", "Sala 4"}},
+      {{"Sala 4", "Aula 12", "Aula 3"}, {"Sala 4", "Aula 12", "Aula 3"}},
   };
   for (const Case& item : cases) EXPECT_EQ(roomsAsThePageWritesThem(item.read), item.written) << item.read[1];
 }
