@@ -511,6 +511,13 @@ RoomWithin roomWithin(const std::string& text) {
   std::vector<std::string> words = wordsOf(text);
   for (std::size_t at = 0; at + 1 < words.size(); ++at) {
     if (!roomWordBefore(words[at], words[at + 1])) continue;
+    // The dot between a room and its type read as a dash: "HS 1-Ubung".
+    std::size_t dash = words[at + 1].find('-');
+    if (dash != std::string::npos && dash > 0 && hasDigit(words[at + 1].substr(0, dash)) &&
+        isClassType(words[at + 1].substr(dash + 1))) {
+      words.insert(words.begin() + std::ptrdiff_t(at) + 2, words[at + 1].substr(dash + 1));
+      words[at + 1].resize(dash);
+    }
     RoomWithin parts;
     for (std::size_t word = 0; word < words.size(); ++word) {
       std::string& part = word < at ? parts.before : word <= at + 1 ? parts.room : parts.after;

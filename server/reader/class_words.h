@@ -52,7 +52,8 @@ std::vector<std::string> roomsAsThePageWritesThem(const std::vector<std::string>
 
 // A line run into one by a photo, cut where a room named by its word begins: "Marketing
 // Sola 204 Pritica" is "Marketing", "Sola 204" and "Pritica". The room is its word, as
-// read, and the code after it; without one, the text is all `after`. "Aula Magna" and
+// read, and the code after it, without a kind of class a dash joined to it ("HS 1-Übung"
+// is "HS 1" and "Übung"); without one, the text is all `after`. "Aula Magna" and
 // "Hall B" are rooms only as parts of their own, as "Salle" in a subject is no room.
 struct RoomWithin {
   std::string before;

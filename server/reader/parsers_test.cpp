@@ -789,6 +789,12 @@ TEST(ClassWords, TheMarkATypesDotLeftBeforeARoomIsNoPartOfIt) {
   EXPECT_EQ(roomWithin("Pr\u00e1tica \u00b7Sala 204"), (RoomWithin{"Pr\u00e1tica", "\u00b7Sala 204", ""}));
   EXPECT_EQ(mendedRoom("\u00abHS 1"), "HS 1");
   EXPECT_TRUE(completesRoom("Praktikum \u00abHS", "1"));
+  // The dot before the type read as a dash; a dash within the room's code stays.
+  EXPECT_EQ(roomWithin("HS 1-Ubung"), (RoomWithin{"", "HS 1", "Ubung"}));
+  EXPECT_EQ(roomWithin("Informatik Raum 2.14-Seminar"), (RoomWithin{"Informatik", "Raum 2.14", "Seminar"}));
+  EXPECT_EQ(roomWithin("Raum A-204"), (RoomWithin{"", "Raum A-204", ""}));
+  EXPECT_EQ(roomWithin("Sala 2-3"), (RoomWithin{"", "Sala 2-3", ""}));
+  EXPECT_EQ(roomWithin("Aula 12-Magna"), (RoomWithin{"", "Aula 12-Magna", ""}));
   // A quoted word before a number is no room for its marks.
   EXPECT_EQ(roomWithin("\u00abAnalysis\u00bb 2"), (RoomWithin{"", "", "\u00abAnalysis\u00bb 2"}));
 }
