@@ -338,6 +338,45 @@ std::map<std::string, std::string> codesOfThePagesForm(const std::map<std::strin
   return written;
 }
 
+// The room word a photo's reading of `roomWord` (folded) with a doubled letter read once
+// is mended into, where that is another room word: "Salle" read as "Sale" is "Sala".
+std::optional<std::string> wordOfADoubledLetterLost(const std::string& roomWord) {
+  for (std::size_t at = 0; at + 1 < roomWord.size(); ++at) {
+    if (roomWord[at] != roomWord[at + 1]) continue;
+    std::optional<std::string> near = nearRoomWord(roomWord.substr(0, at) + roomWord.substr(at + 1));
+    if (near && *near != roomWord) return near;
+  }
+  return std::nullopt;
+}
+
+// The rooms whose word is the one a photo's reading of the page's own room word mends
+// into, "Sala O2" beside "Salle B12" and "Salle C4", with the page's word, where the
+// page reads more classes in rooms of its own word. No page writes both.
+std::map<std::string, std::string> wordsOfThePage(const std::map<std::string, int>& seen) {
+  std::map<std::string, int> classes;     // by the room's word, folded
+  std::map<std::string, std::string> as;  // a folded word as the page writes it
+  for (const auto& [room, count] : seen) {
+    std::string word = room.substr(0, room.find(' '));
+    if (!isRoomWord(word)) continue;
+    classes[foldWord(word)] += count;
+    as.try_emplace(foldWord(word), word);
+  }
+  std::map<std::string, std::string> instead;  // a folded word read, the page's own
+  for (const auto& [word, count] : classes) {
+    std::optional<std::string> misread = wordOfADoubledLetterLost(word);
+    if (!misread || count < 2 || !classes.contains(*misread) || classes.at(*misread) >= count) continue;
+    instead[*misread] = as.at(word);
+  }
+  std::map<std::string, std::string> written;
+  for (const auto& [room, count] : seen) {
+    std::size_t space = room.find(' ');
+    if (space == std::string::npos) continue;
+    auto found = instead.find(foldWord(room.substr(0, space)));
+    if (found != instead.end()) written[room] = found->second + room.substr(space);
+  }
+  return written;
+}
+
 }  // namespace
 
 bool isClassType(std::string_view text) {
@@ -459,6 +498,7 @@ std::vector<std::string> roomsAsThePageWritesThem(const std::vector<std::string>
     }
   }
   for (const auto& [read, printed] : codesOfThePagesForm(seen)) written.try_emplace(read, printed);
+  for (const auto& [read, printed] : wordsOfThePage(seen)) written.try_emplace(read, printed);
   std::vector<std::string> mended;
   for (const std::string& room : rooms) {
     auto found = written.find(room);
@@ -471,6 +511,13 @@ RoomWithin roomWithin(const std::string& text) {
   std::vector<std::string> words = wordsOf(text);
   for (std::size_t at = 0; at + 1 < words.size(); ++at) {
     if (!roomWordBefore(words[at], words[at + 1])) continue;
+    // The dot between a room and its type read as a dash: "HS 1-Ubung".
+    std::size_t dash = words[at + 1].find('-');
+    if (dash != std::string::npos && dash > 0 && hasDigit(words[at + 1].substr(0, dash)) &&
+        isClassType(words[at + 1].substr(dash + 1))) {
+      words.insert(words.begin() + std::ptrdiff_t(at) + 2, words[at + 1].substr(dash + 1));
+      words[at + 1].resize(dash);
+    }
     RoomWithin parts;
     for (std::size_t word = 0; word < words.size(); ++word) {
       std::string& part = word < at ? parts.before : word <= at + 1 ? parts.room : parts.after;
@@ -540,7 +587,7 @@ std::string withoutScraps(const std::string& part) {
   std::size_t first = 0, last = part.size();
   // The curly quotes, guillemets and dots a speck reads as, before or after the letters.
   for (std::string_view quote :
-       {"\u2018", "\u2019", "\u201c", "\u201d", "\u201e", "\u00ab", "\u00bb", "\u00b7", "\u2022"}) {
+       {"\u2018", "\u2019", "\u201a", "\u201c", "\u201d", "\u201e", "\u00ab", "\u00bb", "\u00b7", "\u2022"}) {
     if (part.compare(first, quote.size(), quote) == 0) first += quote.size();
     if (last >= first + quote.size() && part.compare(last - quote.size(), quote.size(), quote) == 0)
       last -= quote.size();

@@ -43,14 +43,17 @@ std::string mendedRoom(const std::string& room);
 // the page's "Raum 2.14", "Sala B7" or "Hall B" where the page reads that room as often
 // at least; "Raum 305" is "Raum 3.05" where the page writes its other rooms of that word
 // with a dot in that place, "Raum 2.14" and "Raum 0.12", and "Salle 812" is "Salle B12"
-// where it writes them with a capital first, "Salle A105" and "Salle C4". The others stay
+// where it writes them with a capital first, "Salle A105" and "Salle C4"; "Sala O2" is
+// "Salle O2" where the page reads more classes in rooms "Salle", as a photo reads that
+// word "Sale" or "Sole", which the room word's mend takes for "Sala". The others stay
 // as read: "Room 305" beside "Room 2.14" and "Room 101", and a number of two digits
 // beside one room with a dot, "Aula 12" beside "Aula 1.2".
 std::vector<std::string> roomsAsThePageWritesThem(const std::vector<std::string>& rooms);
 
 // A line run into one by a photo, cut where a room named by its word begins: "Marketing
 // Sola 204 Pritica" is "Marketing", "Sola 204" and "Pritica". The room is its word, as
-// read, and the code after it; without one, the text is all `after`. "Aula Magna" and
+// read, and the code after it, without a kind of class a dash joined to it ("HS 1-Übung"
+// is "HS 1" and "Übung"); without one, the text is all `after`. "Aula Magna" and
 // "Hall B" are rooms only as parts of their own, as "Salle" in a subject is no room.
 struct RoomWithin {
   std::string before;
@@ -85,7 +88,7 @@ bool completesRoom(const std::string& line, const std::string& next);
 std::string withoutStrayMarks(const std::string& text);
 
 // The text without the punctuation, quotes, dots and ruling bars a photo left around it:
-// "Seminar:", "Algorithmen /", "‘Sociology", ". Derecho", "·Sala".
+// "Seminar:", "Algorithmen /", "‘Sociology", "‚Analysis", ". Derecho", "·Sala".
 std::string withoutScraps(const std::string& text);
 
 // A room or place: "Room 101", "Raum 2.14", "Aula 3", "Salle B12", "HS 1", "A-204".

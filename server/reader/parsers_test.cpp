@@ -590,6 +590,28 @@ TEST(ClassWords, WhatAPhotosSpecksReadAsNamesNoSubject) {
   }
 }
 
+TEST(ClassWords, TheMarksAPhotoLeftAroundAPartGo) {
+  struct Case {
+    const char* read;
+    const char* part;
+  };
+  const Case cases[] = {
+      {"Seminar:", "Seminar"},
+      {"Algorithmen /", "Algorithmen"},
+      {"\u2018Sociology", "Sociology"},
+      {"\u201aAnalysis", "Analysis"},
+      {"Analysis\u201a", "Analysis"},
+      {". Derecho", "Derecho"},
+      {"\u00b7Sala 4", "Sala 4"},
+      // The marks a subject's own name holds stay.
+      {"C++", "C++"},
+      {"(Lab)", "(Lab)"},
+      {"C#", "C#"},
+      {"Analysis", "Analysis"},
+  };
+  for (const Case& item : cases) EXPECT_EQ(withoutScraps(item.read), item.part) << item.read;
+}
+
 TEST(ClassWords, WhatAPhotoLeftAfterARoomGoes) {
   struct Case {
     const char* read;
@@ -705,6 +727,15 @@ TEST(ClassWords, ARoomAPhotoMisreadIsTheOneThePageWrites) {
       {{"Salle 812", "Salle 812", "Salle A105", "Salle C4"}, {"Salle 812", "Salle 812", "Salle A105", "Salle C4"}},
       {{"Salle 812", "Salle A105", "Amphi A", "Amphi B"}, {"Salle 812", "Salle A105", "Amphi A", "Amphi B"}},
       {{"Aula 85", "Aula 3", "Aula A1", "Aula C2"}, {"Aula 85", "Aula 3", "Aula A1", "Aula C2"}},
+      // A room word a photo read a letter short, "Sale", that the word's mend took for
+      // another, where the page reads more classes in rooms of its own word.
+      {{"Salle B12", "Sala O2", "Salle C4"}, {"Salle B12", "Salle O2", "Salle C4"}},
+      {{"Salle A105", "Sala A105", "Salle A105", "Salle B12", "Sala C4"},
+       {"Salle A105", "Salle A105", "Salle A105", "Salle B12", "Salle C4"}},
+      {{"Salle A105", "Sala A105", "Salle A105", "Sala C4"}, {"Salle A105", "Sala A105", "Salle A105", "Sala C4"}},
+      {{"Sala 4", "Salle B12", "Sala 12"}, {"Sala 4", "Salle B12", "Sala 12"}},
+      {{"Salle B12", "Sala 4"}, {"Salle B12", "Sala 4"}},
+      {{"Sala 4", "Aula 12", "Aula 3"}, {"Sala 4", "Aula 12", "Aula 3"}},
   };
   for (const Case& item : cases) EXPECT_EQ(roomsAsThePageWritesThem(item.read), item.written) << item.read[1];
 }
@@ -758,6 +789,12 @@ TEST(ClassWords, TheMarkATypesDotLeftBeforeARoomIsNoPartOfIt) {
   EXPECT_EQ(roomWithin("Pr\u00e1tica \u00b7Sala 204"), (RoomWithin{"Pr\u00e1tica", "\u00b7Sala 204", ""}));
   EXPECT_EQ(mendedRoom("\u00abHS 1"), "HS 1");
   EXPECT_TRUE(completesRoom("Praktikum \u00abHS", "1"));
+  // The dot before the type read as a dash; a dash within the room's code stays.
+  EXPECT_EQ(roomWithin("HS 1-Ubung"), (RoomWithin{"", "HS 1", "Ubung"}));
+  EXPECT_EQ(roomWithin("Informatik Raum 2.14-Seminar"), (RoomWithin{"Informatik", "Raum 2.14", "Seminar"}));
+  EXPECT_EQ(roomWithin("Raum A-204"), (RoomWithin{"", "Raum A-204", ""}));
+  EXPECT_EQ(roomWithin("Sala 2-3"), (RoomWithin{"", "Sala 2-3", ""}));
+  EXPECT_EQ(roomWithin("Aula 12-Magna"), (RoomWithin{"", "Aula 12-Magna", ""}));
   // A quoted word before a number is no room for its marks.
   EXPECT_EQ(roomWithin("\u00abAnalysis\u00bb 2"), (RoomWithin{"", "", "\u00abAnalysis\u00bb 2"}));
 }

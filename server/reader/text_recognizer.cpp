@@ -7,6 +7,7 @@
 #include "server/reader/scan_reader.h"
 #include "server/reader/spelling_dictionaries.h"
 #include "server/reader/text_phrases.h"
+#include "server/reader/word_letters.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -232,7 +233,7 @@ std::string withDictionarySpelling(tesseract::TessBaseAPI& engine, const std::st
 }
 
 // The words the engine recognised last, letter by letter, to find the spaces it
-// dropped within its words.
+// dropped within its words and the strokes it read twice.
 void collectWords(tesseract::TessBaseAPI& engine, std::vector<Word>& words) {
   std::unique_ptr<tesseract::ResultIterator> at(engine.GetIterator());
   if (!at) return;
@@ -242,7 +243,7 @@ void collectWords(tesseract::TessBaseAPI& engine, std::vector<Word>& words) {
     if (!word) return;
     std::string joined;
     for (const Word& letter : letters) joined += letter.text;
-    if (joined == word->text) word->text = spacedText(letters);
+    if (joined == word->text) word->text = spacedText(withoutStrokesReadTwice(letters));
     word->text = withDictionarySpelling(engine, word->text);
     words.push_back(std::move(*word));
     word.reset();
