@@ -124,18 +124,7 @@ void expectFailedAlone(const testing::HttpReply& failed, const testing::Session&
 void expectTheNextScanReads(const testing::Session& student) {
   testing::HttpReply next = scanTimetable(student, goodTimetable().image);
   ASSERT_EQ(next.status, 200u) << next.body;
-  const json reply = next.json();
-  std::vector<reader::ReadClass> read;
-  for (const json& row : reply["classes"]) {
-    reader::ReadClass item;
-    item.subject = row["subject"];
-    item.room = row["room"];
-    item.type = row["type"];
-    item.day = row["day"];
-    item.start = row["start"];
-    item.end = row["end"];
-    read.push_back(item);
-  }
+  const std::vector<reader::ReadClass> read = reader::testing::classesOfReply(next.json());
   EXPECT_GE(reader::testing::scoreTimetable(read, goodTimetable().truth).share(), 0.85) << next.body;
 }
 

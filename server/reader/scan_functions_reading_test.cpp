@@ -37,16 +37,8 @@ TEST(ScanFunctionsReading, TimetablePhotosComeBackAsTheirClasses) {
     json reply = post("scan-schedule", {{"image", base64::encode(fixture.image)}, {"mime", "image/jpeg"}});
     ASSERT_TRUE(reply.contains("classes")) << fixture.name;
     EXPECT_EQ(reply["has_colors"], fixture.truth.front().colorHex.has_value()) << fixture.name;
-    std::vector<reader::ReadClass> read;
+    const std::vector<reader::ReadClass> read = reader::testing::classesOfReply(reply);
     for (const json& row : reply["classes"]) {
-      reader::ReadClass item;
-      item.subject = row["subject"];
-      item.room = row["room"];
-      item.type = row["type"];
-      item.day = row["day"];
-      item.start = row["start"];
-      item.end = row["end"];
-      read.push_back(item);
       EXPECT_TRUE(row["flagged"].is_boolean());
       EXPECT_EQ(row.contains("color_hex") && row["color_hex"].is_string(), fixture.truth.front().colorHex.has_value());
     }

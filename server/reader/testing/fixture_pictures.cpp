@@ -514,6 +514,21 @@ FieldScore scoreRows(const std::vector<Row>& read, const std::vector<Row>& truth
 
 }  // namespace
 
+std::vector<ReadClass> classesOfReply(const nlohmann::json& reply) {
+  std::vector<ReadClass> read;
+  for (const nlohmann::json& row : reply.at("classes")) {
+    ReadClass item;
+    item.subject = row.at("subject");
+    item.room = row.at("room");
+    item.type = row.at("type");
+    item.day = row.at("day");
+    item.start = row.at("start");
+    item.end = row.at("end");
+    read.push_back(std::move(item));
+  }
+  return read;
+}
+
 FieldScore scoreTimetable(const std::vector<ReadClass>& read, const std::vector<ReadClass>& truth) {
   return scoreRows(read, truth, 5, [](const ReadClass& item, const ReadClass& expected) {
     return (key(item.subject) == key(expected.subject)) + (item.day == expected.day) + (item.start == expected.start) +

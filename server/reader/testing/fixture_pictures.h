@@ -3,6 +3,7 @@
 // font through Pango and Cairo, each with the truth it shows: timetables as grids
 // and lists, exam calendars and posters, clean or made harder like a phone photo.
 
+#include "platform/foundation/json.h"
 #include "server/reader/scan_reader.h"
 
 #include <opencv2/core.hpp>
@@ -68,6 +69,8 @@ struct FieldScore {
   }
 };
 FieldScore scoreTimetable(const std::vector<ReadClass>& read, const std::vector<ReadClass>& truth);
+// The classes of a timetable scan's reply ("classes": subject, room, type, day, start, end).
+std::vector<ReadClass> classesOfReply(const nlohmann::json& reply);
 // Date, start, end, code, subject and room of every exam.
 FieldScore scoreExams(const std::vector<ReadExam>& read, const std::vector<ReadExam>& truth);
 // Title, date, start, end and place of the one event a poster shows.
