@@ -303,7 +303,7 @@ double straighteningAngle(const cv::Mat& gray) {
   return best;
 }
 
-cv::Mat readingShades(const cv::Mat& gray, PaperBeside paperBeside, GroundEdges groundEdges) {
+cv::Mat readingShades(const cv::Mat& gray, PaperBeside paperBeside) {
   // Light and grounds change slowly: both are measured on a quarter-size copy.
   constexpr int shrink = 4;
   cv::Mat small;
@@ -315,8 +315,9 @@ cv::Mat readingShades(const cv::Mat& gray, PaperBeside paperBeside, GroundEdges 
   cv::Mat grounds;
   cv::resize(smallGrounds, grounds, gray.size(), 0, 0, cv::INTER_NEAREST);
   // The blurred edge of a ground, half dark, would pass for ink on either side of it,
-  // joined to its letters: it is drawn as a ruling or as paper. Only its outer edge:
-  // what it leaves open inside is no cell padding.
+  // joined to its letters: it is drawn as a ruling, which parts the cells around the
+  // ground and is wiped before reading. Only its outer edge: what it leaves open inside
+  // is no cell padding.
   cv::Mat outline;
   cv::copyMakeBorder(grounds, outline, 1, 1, 1, 1, cv::BORDER_CONSTANT, 0);
   cv::floodFill(outline, cv::Point(0, 0), 128);
@@ -336,7 +337,7 @@ cv::Mat readingShades(const cv::Mat& gray, PaperBeside paperBeside, GroundEdges 
   cv::resize(smallPaper, paper, gray.size(), 0, 0, cv::INTER_LINEAR);
   cv::Mat shades;
   cv::divide(turned, paper, shades, 255.0);
-  shades.setTo(groundEdges == GroundEdges::Ruled ? 0 : 255, edges);
+  shades.setTo(0, edges);
   return shades;
 }
 

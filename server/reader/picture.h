@@ -53,15 +53,7 @@ enum class PaperBeside {
   // shadow, would pass for the paper under it, and leave the row there gray.
   AsPhotographed,
 };
-// What the blurred outer edge of a turned-over ground, half dark, becomes.
-enum class GroundEdges {
-  // A ruling, which parts the cells round the ground and is wiped with the table's.
-  Ruled,
-  // Paper, where no ruling is wiped: the engine takes a frame round a poster's title
-  // band for a picture, and drops the title inside it.
-  Paper,
-};
-cv::Mat readingShades(const cv::Mat& gray, PaperBeside paperBeside, GroundEdges groundEdges = GroundEdges::Ruled);
+cv::Mat readingShades(const cv::Mat& gray, PaperBeside paperBeside);
 
 // The gray page as photographed with the light made even: each pixel divided by the
 // brightness of the paper far around it, so that a shadow or the fading light across a

@@ -49,7 +49,6 @@ struct PageKind {
   PaperBeside paperBeside;
   Grounds grounds = Grounds::Plain;
   CutMargin cutMargin = CutMargin::None;
-  GroundEdges groundEdges = GroundEdges::Ruled;
 };
 // A timetable's cells are often filled, and a photo leaves fills no ruling levels.
 constexpr PageKind timetablePage{
@@ -59,8 +58,7 @@ constexpr PageKind examPage{.ruling = Ruling::Found, .side = tableSide, .paperBe
 constexpr PageKind posterPage{.ruling = Ruling::Ignored,
                               .side = posterSide,
                               .paperBeside = PaperBeside::TurnedGrounds,
-                              .cutMargin = CutMargin::WhereThePictureCutIt,
-                              .groundEdges = GroundEdges::Paper};
+                              .cutMargin = CutMargin::WhereThePictureCutIt};
 // Photos are decoded larger, so that the sheet cut out of them keeps the detail the
 // phone caught.
 constexpr int decodingSide = 4400;
@@ -73,7 +71,6 @@ constexpr std::size_t maximumExamPages = 8;
 
 struct Page {
   PaperBeside paperBeside;
-  GroundEdges groundEdges;
   cv::Mat color;
   cv::Mat photographed;  // the gray page as photographed, upright and straight
   cv::Mat gray;          // its reading shades
@@ -138,7 +135,7 @@ void turnHalfRound(Page& page) {
 void turnQuarterRound(Page& page, cv::RotateFlags flags) {
   turn(page, flags);
   straighten(page);
-  page.gray = readingShades(page.photographed, page.paperBeside, page.groundEdges);
+  page.gray = readingShades(page.photographed, page.paperBeside);
 }
 
 // Turns the page upright and straight when it was photographed a quarter or half turn
@@ -157,7 +154,7 @@ void setUpright(Page& page, Clock::time_point deadline, Ruling ruling, Grounds g
   RowsOfText rows = rowsOfText(page.photographed);
   if (rows.sideways) turn(page, cv::ROTATE_90_CLOCKWISE);
   straighten(page);
-  page.gray = readingShades(page.photographed, page.paperBeside, page.groundEdges);
+  page.gray = readingShades(page.photographed, page.paperBeside);
   // The letters and the rulings, tens of milliseconds each on a photo, neither needing
   // the other, are found side by side.
   cv::Mat letters;
@@ -195,7 +192,7 @@ void setUpright(Page& page, Clock::time_point deadline, Ruling ruling, Grounds g
 }
 
 Page preparePage(std::string_view bytes, Clock::time_point deadline, PageKind kind) {
-  Page page{.paperBeside = kind.paperBeside, .groundEdges = kind.groundEdges};
+  Page page{.paperBeside = kind.paperBeside};
   page.color = decodePicture(bytes, decodingSide);
   if (std::optional<std::array<cv::Point2f, 4>> corners = sheetCorners(page.color)) {
     cv::Mat gray;

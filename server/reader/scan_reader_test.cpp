@@ -109,31 +109,6 @@ TEST(ReadingShades, LightLabelsOnAnLShapedDarkGround) {
   }
 }
 
-// A dark band's edge, blurred half dark, is drawn round the band as a ruling where a
-// table's rulings are wiped before reading, and as paper where none are, as on a poster:
-// the engine takes a frame round a title for a picture, and reads nothing inside it.
-TEST(ReadingShades, TheEdgeOfADarkBandIsARulingOrPaper) {
-  cv::Mat page(1400, 1400, CV_8U, cv::Scalar(255));
-  const cv::Rect band(100, 100, 900, 240);
-  page(band).setTo(60);
-  cv::putText(page, "Open Mic", {150, 250}, cv::FONT_HERSHEY_DUPLEX, 2.4, cv::Scalar(250), 5);
-  cv::GaussianBlur(page, page, {9, 9}, 0);
-  // Beside the band's edge, outside it and in.
-  const cv::Rect edges[] = {{band.x - 4, band.y + 60, 8, 120}, {band.x + 300, band.br().y - 4, 400, 8}};
-  auto darkShare = [&](const cv::Mat& shades, cv::Rect box) {
-    return double(cv::countNonZero(shades(box) < 128)) / box.area();
-  };
-  cv::Mat ruled = readingShades(page, PaperBeside::TurnedGrounds, GroundEdges::Ruled);
-  cv::Mat paper = readingShades(page, PaperBeside::TurnedGrounds, GroundEdges::Paper);
-  for (const cv::Rect& edge : edges) {
-    EXPECT_GT(darkShare(ruled, edge), 0.5) << edge;
-    EXPECT_LT(darkShare(paper, edge), 0.02) << edge;
-  }
-  const cv::Rect title(150, 190, 300, 60);
-  EXPECT_GT(darkShare(paper, title), 0.1);
-  EXPECT_LT(darkShare(paper, cv::Rect(700, 150, 250, 150)), 0.02) << "the band beside the title";
-}
-
 // A cell's fill, lit unevenly as a photo shows it, is lifted to white up to the wiped
 // ruling round it, so that its edge leaves no line of ink over its first line; its
 // letters keep their contrast.
