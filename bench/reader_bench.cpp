@@ -6,9 +6,9 @@
 // its pictures is read as the app uploads it (a timetable at most 1600 pixels wide as
 // its scan sends it, an exam page or a poster as the app makes its page), which is the
 // only picture the readers are ever given.
-// Counters: the share of fields read right (subject, weekday, start, end and room of
-// each class; date, times, code, subject and room of each exam; title, date, times and
-// place of a poster), on timetables the classes found (day, start and subject right)
+// Counters: the share of fields read right (subject, weekday, start, end, room and
+// type of each class; date, times, code, subject, type and room of each exam; title,
+// date, times and place of a poster), on timetables the classes found (day, start and subject right)
 // and the coloured classes whose colour was read within 60 (summed over the three
 // channels) of the printed one, and the seconds per page, beside a bare `tesseract`
 // command run on the same picture, with their ratio and the CPU seconds of both, and

@@ -530,17 +530,17 @@ std::vector<ReadClass> classesOfReply(const nlohmann::json& reply) {
 }
 
 FieldScore scoreTimetable(const std::vector<ReadClass>& read, const std::vector<ReadClass>& truth) {
-  return scoreRows(read, truth, 5, [](const ReadClass& item, const ReadClass& expected) {
+  return scoreRows(read, truth, 6, [](const ReadClass& item, const ReadClass& expected) {
     return (key(item.subject) == key(expected.subject)) + (item.day == expected.day) + (item.start == expected.start) +
-           (item.end == expected.end) + (key(item.room) == key(expected.room));
+           (item.end == expected.end) + (key(item.room) == key(expected.room)) + (key(item.type) == key(expected.type));
   });
 }
 
 FieldScore scoreExams(const std::vector<ReadExam>& read, const std::vector<ReadExam>& truth) {
-  return scoreRows(read, truth, 6, [](const ReadExam& item, const ReadExam& expected) {
+  return scoreRows(read, truth, 7, [](const ReadExam& item, const ReadExam& expected) {
     return (item.date == expected.date) + (item.start == expected.start) + (item.end == expected.end) +
            (key(item.code) == key(expected.code)) + (key(item.subject) == key(expected.subject)) +
-           (key(item.room) == key(expected.room));
+           (key(item.type) == key(expected.type)) + (key(item.room) == key(expected.room));
   });
 }
 

@@ -56,8 +56,8 @@ std::vector<ExamFixture> examFixtures(Wear wear);
 std::vector<PosterFixture> posterFixtures(Wear wear);
 
 // A field-by-field comparison of a reading with the truth: subject, weekday, start,
-// end and room of every class. Each class read that is not in the truth counts as
-// five wrong fields.
+// end, room and type of every class. Each class read that is not in the truth counts
+// as six wrong fields.
 struct FieldScore {
   int right = 0;
   int total = 0;
@@ -71,7 +71,7 @@ struct FieldScore {
 FieldScore scoreTimetable(const std::vector<ReadClass>& read, const std::vector<ReadClass>& truth);
 // The classes of a timetable scan's reply ("classes": subject, room, type, day, start, end).
 std::vector<ReadClass> classesOfReply(const nlohmann::json& reply);
-// Date, start, end, code, subject and room of every exam.
+// Date, start, end, code, subject, type and room of every exam.
 FieldScore scoreExams(const std::vector<ReadExam>& read, const std::vector<ReadExam>& truth);
 // Title, date, start, end and place of the one event a poster shows.
 FieldScore scoreEvents(const std::vector<ReadEvent>& read, const ReadEvent& truth);
