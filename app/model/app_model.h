@@ -422,6 +422,7 @@ public:
   Awaitable<void> catchUpChat();
   Awaitable<void> deliverChatMessage(std::string meetupID, ChatMessage message);
   // Blocks and reports (safety_actions.cpp). The backend calls the list `list_blocked`.
+  ReadOrder blockedReads;
   Awaitable<void> refreshBlocked();
   Awaitable<BlockEmailOutcome> blockEmail(std::string email);
   // True when the backend took the block; `name` is for the toasts only.

@@ -22,8 +22,9 @@ BlockedUser blockedUserOf(const BlockedUserRow& row) {
 
 Awaitable<void> refreshBlockedOf(std::shared_ptr<AppModel> model) {
   if (!model->isSignedIn()) co_return;
+  const std::uint64_t read = model->blockedReads.start();
   const std::optional<std::vector<BlockedUserRow>> rows = co_await model->readOfSession(model->auth.fetchBlocked());
-  if (!rows) co_return;
+  if (!rows || !model->blockedReads.admit(read)) co_return;
   std::vector<BlockedUser> blocked;
   for (const BlockedUserRow& row : *rows) blocked.push_back(blockedUserOf(row));
   model->blocked.set(std::move(blocked));

@@ -77,6 +77,33 @@ TEST_F(SafetyActionsTest, UnblockingUsesTheAccountOrTheAddressAndNamesTheEntry) 
   EXPECT_EQ(model->toast.get()->text, " is unblocked");
 }
 
+TEST_F(SafetyActionsTest, AnOlderBlockedListArrivingAfterAnUnblockNeverShowsTheEntryAgain) {
+  ScriptedService service;
+  model = signedInModel(service);
+  const std::string list = "/rest/v1/rpc/list_blocked";
+  const std::string ana = R"([{"user_id":"AAAAAAAA-0000-4000-8000-000000000001","name":"Ana Silva","email":null}])";
+  service.reply(list, ana);
+  runTask(model->refreshBlocked());
+  ASSERT_EQ(model->blocked.get().size(), 1u);
+
+  // A friends refresh read the list before the unblock reached the backend; its reply comes last.
+  service.hold("POST", list);
+  const Task older = Task::start(model->refreshBlocked());
+  runMainQueueUntil([&] { return service.held("POST", list) == 1; });
+  service.reply("/rest/v1/rpc/unblock_user", "null");
+  const Task unblock = Task::start(model->unblock(model->blocked.get().front()));
+  runMainQueueUntil([&] { return service.held("POST", list) == 2; });
+  service.reply(list, "[]");
+  service.releaseLatest("POST", list);
+  runMainQueueUntil([&] { return unblock.isFinished(); });
+  EXPECT_TRUE(model->blocked.get().empty());
+
+  service.reply(list, ana);
+  service.release("POST", list);
+  runMainQueueUntil([&] { return older.isFinished(); });
+  EXPECT_TRUE(model->blocked.get().empty()) << "the older list put Ana back";
+}
+
 TEST_F(SafetyActionsTest, TheEmailBlockTurnsItsStatusWordIntoAnOutcome) {
   ScriptedService service;
   model = signedInModel(service);

@@ -27,6 +27,12 @@ void ScriptedService::release(const std::string& method, const std::string& path
   released.notify_all();
 }
 
+void ScriptedService::releaseLatest(const std::string& method, const std::string& path) {
+  const std::lock_guard<std::mutex> guard(lock);
+  letGo.insert({{method, path}, arrived[{method, path}] - 1});
+  released.notify_all();
+}
+
 int ScriptedService::held(const std::string& method, const std::string& path) const {
   const std::lock_guard<std::mutex> guard(lock);
   const auto found = waiting.find({method, path});
@@ -69,7 +75,8 @@ void ScriptedService::serve(LoopbackConnection& connection) {
       const std::pair<std::string, std::string> key{request->method, pathOf(request->target)};
       if (holds.contains(key)) {
         ++waiting[key];
-        released.wait(guard, [&] { return !holds.contains(key); });
+        const int number = arrived[key]++;
+        released.wait(guard, [&] { return !holds.contains(key) || letGo.contains({key, number}); });
         --waiting[key];
       }
       if (const auto scripted = methodReplies.find(key); scripted != methodReplies.end()) answer = scripted->second;

@@ -42,6 +42,9 @@ public:
   // in, or a sign-out whose round trip takes long.
   void hold(const std::string& method, const std::string& path);
   void release(const std::string& method, const std::string& path);
+  // Lets only the request that came last of those waiting go, the others still held:
+  // a newer read whose reply overtakes an older one's.
+  void releaseLatest(const std::string& method, const std::string& path);
   // Requests of `method` to `path` waiting now.
   int held(const std::string& method, const std::string& path) const;
   std::string url() const { return server.url(""); }
@@ -60,6 +63,9 @@ private:
   // Method and path of what is held, and how many requests wait for each.
   std::set<std::pair<std::string, std::string>> holds;
   std::map<std::pair<std::string, std::string>, int> waiting;
+  // Held requests are numbered as they come; those let go on their own, by number.
+  std::map<std::pair<std::string, std::string>, int> arrived;
+  std::set<std::pair<std::pair<std::string, std::string>, int>> letGo;
   std::condition_variable released;
   // Last, so that it stops before what its threads use goes.
   LoopbackServer server;
