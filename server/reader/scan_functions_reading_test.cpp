@@ -57,17 +57,7 @@ TEST(ScanFunctionsReading, ExamPagesComeBackAsTheirExams) {
   json reply = post("scan-exams", {{"images", images}, {"mime", "image/jpeg"}});
   ASSERT_TRUE(reply.contains("exams"));
   EXPECT_EQ(reply["pages"], 2);
-  std::vector<reader::ReadExam> read;
-  for (const json& row : reply["exams"]) {
-    reader::ReadExam item;
-    item.code = row["code"];
-    item.subject = row["subject"];
-    item.date = row["date"];
-    item.room = row["room"];
-    if (row.contains("start") && row["start"].is_string()) item.start = row["start"];
-    if (row.contains("end") && row["end"].is_string()) item.end = row["end"];
-    read.push_back(item);
-  }
+  const std::vector<reader::ReadExam> read = reader::testing::examsOfReply(reply);
   EXPECT_GE(reader::testing::scoreExams(read, truth).share(), 0.85) << reply.dump();
 }
 

@@ -529,6 +529,22 @@ std::vector<ReadClass> classesOfReply(const nlohmann::json& reply) {
   return read;
 }
 
+std::vector<ReadExam> examsOfReply(const nlohmann::json& reply) {
+  std::vector<ReadExam> read;
+  for (const nlohmann::json& row : reply.at("exams")) {
+    ReadExam item;
+    item.code = row.at("code");
+    item.subject = row.at("subject");
+    item.type = row.at("type");
+    item.date = row.at("date");
+    item.room = row.at("room");
+    if (row.contains("start") && row["start"].is_string()) item.start = row["start"];
+    if (row.contains("end") && row["end"].is_string()) item.end = row["end"];
+    read.push_back(std::move(item));
+  }
+  return read;
+}
+
 FieldScore scoreTimetable(const std::vector<ReadClass>& read, const std::vector<ReadClass>& truth) {
   return scoreRows(read, truth, 6, [](const ReadClass& item, const ReadClass& expected) {
     return (key(item.subject) == key(expected.subject)) + (item.day == expected.day) + (item.start == expected.start) +

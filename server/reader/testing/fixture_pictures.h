@@ -71,6 +71,8 @@ struct FieldScore {
 FieldScore scoreTimetable(const std::vector<ReadClass>& read, const std::vector<ReadClass>& truth);
 // The classes of a timetable scan's reply ("classes": subject, room, type, day, start, end).
 std::vector<ReadClass> classesOfReply(const nlohmann::json& reply);
+// The exams of an exam scan's reply ("exams": code, subject, type, date, room, start and end when given).
+std::vector<ReadExam> examsOfReply(const nlohmann::json& reply);
 // Date, start, end, code, subject, type and room of every exam.
 FieldScore scoreExams(const std::vector<ReadExam>& read, const std::vector<ReadExam>& truth);
 // Title, date, start, end and place of the one event a poster shows.
