@@ -16,9 +16,24 @@ namespace quorvel::server::reader {
 bool isClassType(std::string_view text);
 
 // A kind of class a photo read a letter or two off: "Tutorkum" for "Tutorium",
-// "Serrinari" for "Seminari", "Loborotorio" for "Laboratorio". Only of the kinds of seven
-// letters or more, with the first letter right: shorter ones are too near other words.
+// "Serrinari" for "Seminari", "Loborotorio" for "Laboratorio", "Serninario" for
+// "Seminario" (an "m" read as "rn" is one letter). Only of the kinds of seven letters or
+// more, with the first letter right, or of ten or more with it lost to a speck,
+// "sercitazione": shorter ones are too near other words.
 bool isBlurredClassType(std::string_view text);
+
+// The kind of class a photo read a letter or two off, as printed: "Tutorkum" is
+// "Tutorium", "Pritica" "Pratica", "Serninério" "Seminário" (a photo reads "m" as
+// "rn"), with the accents of the spelling the read is nearest. Only of the kinds
+// `isBlurredClassType` tells; none where two kinds are as near, as "Seminarl" is to
+// "Seminari" and "Seminar", and for a kind read right.
+std::optional<std::string> nearestClassType(std::string_view text);
+
+// A kind of class as one of `languages`, a Tesseract list ("spa+eng"), spells it, where
+// the page's read lost an accent the language's dictionary gives it as a word of its
+// own: "Teoria" is "Teoría" in "spa" and stays in "cat", "Pratica" is "Prática" in
+// "por". Other text stays as read.
+std::string classTypeAsSpelt(const std::string& type, std::string_view languages);
 
 // A kind of exam: "Written exam", "Klausur", "Partiel", "Examen final", …
 bool isExamType(std::string_view text);

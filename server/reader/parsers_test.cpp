@@ -581,6 +581,54 @@ TEST(ClassWords, TypesRoomsAndExamKinds) {
   EXPECT_FALSE(isExamType("Linear Algebra exam"));
 }
 
+TEST(ClassWords, AKindAPhotoMisreadIsTheKindItIsNearest) {
+  struct Case {
+    const char* read;
+    std::optional<std::string> kind;
+  };
+  const Case cases[] = {
+      {"Tutorkum", "Tutorium"},
+      {"Pritica", "Pratica"},
+      {"Prética", "Prática"},
+      {"Teórico", "Teórica"},
+      {"Serninério", "Seminário"},
+      {"Tutorlum", "Tutorium"},
+      {"sercitarione", "Esercitazione"},
+      // Two kinds as near, a kind read right, and words near none.
+      {"Priitica", std::nullopt},
+      {"Seminarl", std::nullopt},
+      {"Tutorial", std::nullopt},
+      {"Statistica", std::nullopt},
+      {"Economia", std::nullopt},
+      {"Prac", std::nullopt},
+      {"Clase prática", std::nullopt},
+  };
+  for (const Case& item : cases) EXPECT_EQ(nearestClassType(item.read), item.kind) << item.read;
+}
+
+TEST(ClassWords, AKindIsSpeltAsItsLanguageSpellsIt) {
+  struct Case {
+    const char* read;
+    const char* languages;
+    const char* spelt;
+  };
+  const Case cases[] = {
+      {"Teoria", "spa+eng", "Teoría"},
+      {"Teoria", "cat", "Teoria"},
+      {"Teoria", "ita", "Teoria"},
+      {"Pratica", "por", "Prática"},
+      {"Pratica", "ita", "Pratica"},
+      {"Seminario", "por", "Seminário"},
+      {"Seminario", "spa", "Seminario"},
+      {"Übung", "deu+eng", "Übung"},
+      {"Lecture", "eng", "Lecture"},
+      {"Biologia", "por", "Biologia"},
+      {"Clase practica", "spa", "Clase practica"},
+  };
+  for (const Case& item : cases)
+    EXPECT_EQ(classTypeAsSpelt(item.read, item.languages), item.spelt) << item.read << " " << item.languages;
+}
+
 TEST(ClassWords, WhatAPhotosSpecksReadAsNamesNoSubject) {
   for (const char* subject : {"Art", "Química", "Ωμέγα", "Linear Algebra II", "Übung 3"}) {
     EXPECT_TRUE(canBeSubject(subject)) << subject;
