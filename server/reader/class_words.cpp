@@ -240,6 +240,10 @@ bool codeReadAs(std::string_view printed, std::string_view read) {
   std::string withoutDot(printed);
   std::erase(withoutDot, '.');
   if (withoutDot.size() < printed.size() && withoutDot == read) return read.size() > 2;
+  // A capital read twice, as itself and as its digit: "B87" for "B7".
+  if (read.size() == printed.size() + 1 && printed.size() >= 2 && read.substr(0, 1) == printed.substr(0, 1) &&
+      digitReadFor(printed[0], read[1]) && read.substr(2) == printed.substr(1))
+    return std::isdigit(static_cast<unsigned char>(printed[1])) != 0;
   if (printed.size() != read.size()) return false;
   for (std::size_t at = 0; at < printed.size(); ++at) {
     if (printed[at] != read[at] && !digitReadFor(printed[at], read[at])) return false;
@@ -284,7 +288,9 @@ std::map<std::string, std::string> codesOfThePagesForm(const std::map<std::strin
   struct Form {
     std::map<DotShape, Rooms> dotted;
     std::map<std::size_t, Rooms> undotted;  // by the number's length
-    Rooms digitsOnly, eightFirst, capitalFirst;
+    // Codes of digits alone that begin with a capital's look-alike, "812" and "02" for
+    // "B12" and "D2".
+    Rooms digitsOnly, eightFirst, letterFirst, capitalFirst;
   };
   std::map<std::string, Form> forms;  // by the room's word
   auto wordAndCode = [](const std::string& room) -> std::optional<std::pair<std::string, std::string>> {
@@ -301,6 +307,7 @@ std::map<std::string, std::string> codesOfThePagesForm(const std::map<std::strin
     if (std::optional<DotShape> shape = dotShapeOf(code)) add(form.dotted[*shape], count);
     if (allDigits(code)) add(form.undotted[code.size()], count), add(form.digitsOnly, count);
     if (allDigits(code) && code.size() >= 2 && code[0] == '8') add(form.eightFirst, count);
+    if (allDigits(code) && code.size() >= 2 && (code[0] == '8' || code[0] == '0')) add(form.letterFirst, count);
     if (code.size() >= 2 && std::isupper(static_cast<unsigned char>(code[0])) && allDigits(code.substr(1)))
       add(form.capitalFirst, count);
   }
@@ -315,7 +322,7 @@ std::map<std::string, std::string> codesOfThePagesForm(const std::map<std::strin
       if (shape.before + shape.after == code.size() && dotted.outnumber(form.undotted.begin()->second))
         written[room] = parts->first + " " + code.substr(0, shape.before) + "." + code.substr(shape.before);
     }
-    if (form.dotted.empty() && code[0] == '8' && form.eightFirst.rooms == form.digitsOnly.rooms &&
+    if (form.dotted.empty() && code[0] == '8' && form.letterFirst.rooms == form.digitsOnly.rooms &&
         form.capitalFirst.outnumber(form.eightFirst))
       written[room] = parts->first + " B" + code.substr(1);
   }

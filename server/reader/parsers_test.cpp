@@ -745,6 +745,11 @@ TEST(ClassWords, ARoomAPhotoMisreadIsTheOneThePageWrites) {
       {{"Sala B7", "Sala 87", "Sala 12"}, {"Sala B7", "Sala B7", "Sala 12"}},
       {{"Hall B", "Hall 8", "Hall B"}, {"Hall B", "Hall B", "Hall B"}},
       {{"Aula B2", "Aula 62", "Aula 82"}, {"Aula B2", "Aula B2", "Aula B2"}},
+      // A code's capital read twice, as itself and as its digit.
+      {{"Sala B7", "Sala B87", "Sala 101"}, {"Sala B7", "Sala B7", "Sala 101"}},
+      {{"Sala B87", "Sala B87", "Sala B7"}, {"Sala B87", "Sala B87", "Sala B7"}},
+      {{"Aula B1", "Aula B12", "Aula 3"}, {"Aula B1", "Aula B12", "Aula 3"}},
+      {{"Amphi A", "Amphi A4"}, {"Amphi A", "Amphi A4"}},
       // Rooms of their own stay: another number, another word, or the page reading the
       // room as it stands more often than the one it could be.
       {{"Room 2.14", "Room 305", "Room 101"}, {"Room 2.14", "Room 305", "Room 101"}},
@@ -771,6 +776,7 @@ TEST(ClassWords, ARoomAPhotoMisreadIsTheOneThePageWrites) {
       {{"Raum 2.14", "Raum 3050", "Raum 0.12"}, {"Raum 2.14", "Raum 3050", "Raum 0.12"}},
       // A capital read as an 8 where the page writes the word's rooms with one first.
       {{"Salle 812", "Salle A105", "Salle C4", "Amphi 3"}, {"Salle B12", "Salle A105", "Salle C4", "Amphi 3"}},
+      {{"Salle 812", "Salle 02", "Salle A105", "Salle C4"}, {"Salle B12", "Salle 02", "Salle A105", "Salle C4"}},
       {{"Salle 812", "Salle A105", "Salle 204", "Salle C4"}, {"Salle 812", "Salle A105", "Salle 204", "Salle C4"}},
       {{"Salle 812", "Salle 812", "Salle A105", "Salle C4"}, {"Salle 812", "Salle 812", "Salle A105", "Salle C4"}},
       {{"Salle 812", "Salle A105", "Amphi A", "Amphi B"}, {"Salle 812", "Salle A105", "Amphi A", "Amphi B"}},
