@@ -1,5 +1,6 @@
 #include "server/reader/class_words.h"
 
+#include "platform/text/case_mapping.h"
 #include "platform/text/folding.h"
 #include "platform/text/graphemes.h"
 #include "server/reader/spelling_dictionaries.h"
@@ -15,44 +16,27 @@
 namespace quorvel::server::reader {
 namespace {
 
-constexpr std::string_view classTypes[] = {"lecture",
-                                           "lab",
-                                           "laboratory",
-                                           "seminar",
-                                           "tutorial",
-                                           "practical",
-                                           "workshop",
-                                           "exercise",
-                                           "exercises",
-                                           "vorlesung",
-                                           "ubung",
-                                           "praktikum",
-                                           "tutorium",
-                                           "cours",
-                                           "cm",
-                                           "td",
-                                           "tp",
-                                           "travaux diriges",
-                                           "travaux pratiques",
-                                           "clase",
-                                           "teoria",
-                                           "practica",
-                                           "practicas",
-                                           "laboratorio",
-                                           "seminario",
-                                           "tutoria",
-                                           "lezione",
-                                           "esercitazione",
-                                           "aula teorica",
-                                           "teorica",
-                                           "pratica",
-                                           "teorico-pratica",
-                                           "practiques",
-                                           "classe",
-                                           "laboratori",
-                                           "seminari",
-                                           "clase practica",
-                                           "clase teorica"};
+// As printed, with their accents: a language's own spelling of a kind that reads the
+// same folded ("Teoría" in Spanish, "Teoria" in Catalan) is told by its dictionary.
+constexpr std::string_view classTypes[] = {
+    "Lecture",           "Lab",          "Laboratory", "Seminar",    "Tutorial", "Practical",
+    "Workshop",          "Exercise",     "Exercises",  "Vorlesung",  "Übung",    "Praktikum",
+    "Tutorium",          "Cours",        "CM",         "TD",         "TP",       "Travaux dirigés",
+    "Travaux pratiques", "Clase",        "Teoría",     "Teoria",     "Práctica", "Prácticas",
+    "Laboratorio",       "Laboratório",  "Seminario",  "Seminário",  "Tutoría",  "Lezione",
+    "Esercitazione",     "Aula teórica", "Teórica",    "Teorica",    "Prática",  "Pratica",
+    "Teórico-prática",   "Pràctiques",   "Classe",     "Laboratori", "Seminari", "Clase práctica",
+    "Clase teórica"};
+
+// The kinds folded, in the order of `classTypes`.
+const std::vector<std::string>& foldedClassTypes() {
+  static const auto& folded = *new std::vector<std::string>([] {
+    std::vector<std::string> kinds;
+    for (std::string_view type : classTypes) kinds.push_back(foldWord(type));
+    return kinds;
+  }());
+  return folded;
+}
 
 constexpr std::string_view examWords[] = {
     "exam",   "examination", "final",    "midterm", "quiz",        "test",      "klausur", "prufung",
@@ -256,6 +240,10 @@ bool codeReadAs(std::string_view printed, std::string_view read) {
   std::string withoutDot(printed);
   std::erase(withoutDot, '.');
   if (withoutDot.size() < printed.size() && withoutDot == read) return read.size() > 2;
+  // A capital read twice, as itself and as its digit: "B87" for "B7".
+  if (read.size() == printed.size() + 1 && printed.size() >= 2 && read.substr(0, 1) == printed.substr(0, 1) &&
+      digitReadFor(printed[0], read[1]) && read.substr(2) == printed.substr(1))
+    return std::isdigit(static_cast<unsigned char>(printed[1])) != 0;
   if (printed.size() != read.size()) return false;
   for (std::size_t at = 0; at < printed.size(); ++at) {
     if (printed[at] != read[at] && !digitReadFor(printed[at], read[at])) return false;
@@ -300,7 +288,9 @@ std::map<std::string, std::string> codesOfThePagesForm(const std::map<std::strin
   struct Form {
     std::map<DotShape, Rooms> dotted;
     std::map<std::size_t, Rooms> undotted;  // by the number's length
-    Rooms digitsOnly, eightFirst, capitalFirst;
+    // Codes of digits alone that begin with a capital's look-alike, "812" and "02" for
+    // "B12" and "D2".
+    Rooms digitsOnly, eightFirst, letterFirst, capitalFirst;
   };
   std::map<std::string, Form> forms;  // by the room's word
   auto wordAndCode = [](const std::string& room) -> std::optional<std::pair<std::string, std::string>> {
@@ -317,6 +307,7 @@ std::map<std::string, std::string> codesOfThePagesForm(const std::map<std::strin
     if (std::optional<DotShape> shape = dotShapeOf(code)) add(form.dotted[*shape], count);
     if (allDigits(code)) add(form.undotted[code.size()], count), add(form.digitsOnly, count);
     if (allDigits(code) && code.size() >= 2 && code[0] == '8') add(form.eightFirst, count);
+    if (allDigits(code) && code.size() >= 2 && (code[0] == '8' || code[0] == '0')) add(form.letterFirst, count);
     if (code.size() >= 2 && std::isupper(static_cast<unsigned char>(code[0])) && allDigits(code.substr(1)))
       add(form.capitalFirst, count);
   }
@@ -331,7 +322,7 @@ std::map<std::string, std::string> codesOfThePagesForm(const std::map<std::strin
       if (shape.before + shape.after == code.size() && dotted.outnumber(form.undotted.begin()->second))
         written[room] = parts->first + " " + code.substr(0, shape.before) + "." + code.substr(shape.before);
     }
-    if (form.dotted.empty() && code[0] == '8' && form.eightFirst.rooms == form.digitsOnly.rooms &&
+    if (form.dotted.empty() && code[0] == '8' && form.letterFirst.rooms == form.digitsOnly.rooms &&
         form.capitalFirst.outnumber(form.eightFirst))
       written[room] = parts->first + " B" + code.substr(1);
   }
@@ -377,23 +368,78 @@ std::map<std::string, std::string> wordsOfThePage(const std::map<std::string, in
   return written;
 }
 
+// How many letters a photo misread in a kind of class of seven letters or more to read
+// it as `folded`, its first letter right: an "m" read as "rn" is one, and so is a long
+// kind's first letter lost to a ruling or a speck, "{sercitazione". Far more where it
+// is none of those.
+std::size_t lettersOffTheKind(const std::string& folded, const std::string& kind) {
+  constexpr std::size_t far = 100;
+  if (kind.size() < 7 || folded.empty()) return far;
+  std::string joined = folded;
+  for (std::size_t at = joined.find("rn"); at != std::string::npos; at = joined.find("rn", at))
+    joined.replace(at, 2, "m");
+  std::size_t apart = far;
+  if (folded[0] == kind[0]) apart = std::min(lettersApart(folded, kind), lettersApart(joined, kind));
+  if (kind.size() >= 10 && folded[0] == kind[1])
+    apart = std::min(apart, 1 + std::min(lettersApart(folded, kind.substr(1)), lettersApart(joined, kind.substr(1))));
+  return apart;
+}
+
 }  // namespace
 
 bool isClassType(std::string_view text) {
-  std::string folded = foldWord(text);
-  for (std::string_view word : classTypes) {
-    if (folded == word) return true;
-  }
-  return false;
+  const std::vector<std::string>& kinds = foldedClassTypes();
+  return std::find(kinds.begin(), kinds.end(), foldWord(text)) != kinds.end();
 }
 
 bool isBlurredClassType(std::string_view text) {
   std::string folded = foldWord(text);
   if (folded.size() < 7 || folded.find(' ') != std::string::npos) return false;
-  for (std::string_view word : classTypes) {
-    if (word.size() >= 7 && word[0] == folded[0] && lettersApart(folded, word) <= 2) return true;
+  for (const std::string& word : foldedClassTypes()) {
+    if (lettersOffTheKind(folded, word) <= 2) return true;
   }
   return false;
+}
+
+std::optional<std::string> nearestClassType(std::string_view text) {
+  std::string folded = foldWord(text);
+  if (folded.size() < 7 || folded.find(' ') != std::string::npos || isClassType(text)) return std::nullopt;
+  const std::vector<std::string>& kinds = foldedClassTypes();
+  std::size_t nearest = 3;
+  std::optional<std::string> kind;
+  bool several = false;
+  for (const std::string& word : kinds) {
+    std::size_t apart = lettersOffTheKind(folded, word);
+    if (apart > 2 || apart > nearest || word == kind) continue;
+    if (apart == nearest) several = true;
+    else nearest = apart, kind = word, several = false;
+  }
+  if (!kind || several) return std::nullopt;
+  // Of the spellings of that kind, the one the read's accents are nearest: "Seminátio"
+  // is "Seminário" rather than "Seminario".
+  std::string lowered = text::lowercased(text);
+  std::optional<std::string> printed;
+  std::size_t closest = 0;
+  for (std::size_t at = 0; at < kinds.size(); ++at) {
+    if (kinds[at] != *kind) continue;
+    std::size_t apart = lettersApart(lowered, text::lowercased(classTypes[at]));
+    if (!printed || apart < closest) printed = std::string(classTypes[at]), closest = apart;
+  }
+  return printed;
+}
+
+std::string classTypeAsSpelt(const std::string& type, std::string_view languages) {
+  if (type.find(' ') != std::string::npos || !isClassType(type)) return type;
+  auto listed = [&](std::string_view word) { return isHeadwordInOneOf(word, languages); };
+  if (listed(type)) return type;
+  std::string folded = foldWord(type);
+  std::optional<std::string> spelt;
+  for (std::size_t at = 0; at < foldedClassTypes().size(); ++at) {
+    if (foldedClassTypes()[at] != folded || classTypes[at] == type || !listed(classTypes[at])) continue;
+    if (spelt) return type;
+    spelt = std::string(classTypes[at]);
+  }
+  return spelt.value_or(type);
 }
 
 bool isExamType(std::string_view text) {

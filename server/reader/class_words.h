@@ -16,9 +16,24 @@ namespace quorvel::server::reader {
 bool isClassType(std::string_view text);
 
 // A kind of class a photo read a letter or two off: "Tutorkum" for "Tutorium",
-// "Serrinari" for "Seminari", "Loborotorio" for "Laboratorio". Only of the kinds of seven
-// letters or more, with the first letter right: shorter ones are too near other words.
+// "Serrinari" for "Seminari", "Loborotorio" for "Laboratorio", "Serninario" for
+// "Seminario" (an "m" read as "rn" is one letter). Only of the kinds of seven letters or
+// more, with the first letter right, or of ten or more with it lost to a speck,
+// "sercitazione": shorter ones are too near other words.
 bool isBlurredClassType(std::string_view text);
+
+// The kind of class a photo read a letter or two off, as printed: "Tutorkum" is
+// "Tutorium", "Pritica" "Pratica", "Serninério" "Seminário" (a photo reads "m" as
+// "rn"), with the accents of the spelling the read is nearest. Only of the kinds
+// `isBlurredClassType` tells; none where two kinds are as near, as "Seminarl" is to
+// "Seminari" and "Seminar", and for a kind read right.
+std::optional<std::string> nearestClassType(std::string_view text);
+
+// A kind of class as one of `languages`, a Tesseract list ("spa+eng"), spells it, where
+// the page's read lost an accent the language's dictionary gives it as a word of its
+// own: "Teoria" is "Teoría" in "spa" and stays in "cat", "Pratica" is "Prática" in
+// "por". Other text stays as read.
+std::string classTypeAsSpelt(const std::string& type, std::string_view languages);
 
 // A kind of exam: "Written exam", "Klausur", "Partiel", "Examen final", …
 bool isExamType(std::string_view text);
@@ -39,11 +54,13 @@ std::optional<std::string> nearRoomWord(std::string_view word);
 std::string mendedRoom(const std::string& room);
 
 // The rooms of one page as the page writes them: a room a photo read with its number's
-// dot lost, "Raum 214", or a letter of its code read as a digit, "Sala 87", "Hall 8", is
-// the page's "Raum 2.14", "Sala B7" or "Hall B" where the page reads that room as often
-// at least; "Raum 305" is "Raum 3.05" where the page writes its other rooms of that word
-// with a dot in that place, "Raum 2.14" and "Raum 0.12", and "Salle 812" is "Salle B12"
-// where it writes them with a capital first, "Salle A105" and "Salle C4"; "Sala O2" is
+// dot lost, "Raum 214", a letter of its code read as a digit, "Sala 87", "Hall 8", or
+// read twice, as itself and its digit, "Sala B87", is the page's "Raum 2.14", "Sala B7"
+// or "Hall B" where the page reads that room as often at least; "Raum 305" is "Raum
+// 3.05" where the page writes its other rooms of that word with a dot in that place,
+// "Raum 2.14" and "Raum 0.12", and "Salle 812" is "Salle B12" where it writes them with
+// a capital first, "Salle A105" and "Salle C4", and its other codes of digits alone
+// begin with a capital's look-alike too, "Salle 02"; "Sala O2" is
 // "Salle O2" where the page reads more classes in rooms "Salle", as a photo reads that
 // word "Sale" or "Sole", which the room word's mend takes for "Sala". The others stay
 // as read: "Room 305" beside "Room 2.14" and "Room 101", and a number of two digits

@@ -607,7 +607,7 @@ TEST(TimetableLayout, ACardsBarAndGarbledFieldsStayOutOfItsSubject) {
   append(words, wordsAt("Chemie", 40, 310));
   TimetableReading reading = readTimetableLayout(words, {});
   ASSERT_EQ(reading.classes.size(), 3u);
-  EXPECT_EQ(reading.classes[0], (ReadClass{"Storia", "", "", 0, "10:00", "11:00", false, {}}));
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Storia", "", "Laboratorio", 0, "10:00", "11:00", false, {}}));
   EXPECT_EQ(reading.classes[1], (ReadClass{"Mechanik", "HS 12", "Seminar", 0, "13:00", "14:00", false, {}}));
   EXPECT_EQ(reading.classes[2], (ReadClass{"Chemie", "", "", 0, "16:00", "17:00", true, {}}));
 }
@@ -1075,8 +1075,11 @@ struct ClassTextCase {
 };
 
 void expectClassTexts(std::span<const ClassTextCase> cases) {
+  auto fieldsOf = [](const ClassText& fields) {
+    return std::vector<std::string>{fields.subject, fields.room, fields.type};
+  };
   for (const ClassTextCase& item : cases)
-    EXPECT_EQ(splitClassText(item.parts), item.fields) << ::testing::PrintToString(item.parts);
+    EXPECT_EQ(fieldsOf(splitClassText(item.parts)), fieldsOf(item.fields)) << ::testing::PrintToString(item.parts);
 }
 
 TEST(ClassText, PartsBecomeSubjectRoomAndType) {
@@ -1136,9 +1139,9 @@ TEST(ClassText, ALineRunTogetherIsCutWhereItsRoomBegins) {
   const ClassTextCase cases[] = {
       // A photo runs a cell's lines into one: the room begins at its word, read as it
       // is or a letter or two off, and what a photo garbled after it is neither.
-      {{"Marketing Sola 204", "Pritica"}, {"Marketing", "Sala 204", ""}},
+      {{"Marketing Sola 204", "Pritica"}, {"Marketing", "Sala 204", "Pratica"}},
       {{"Economia Sala 31 Laboratório"}, {"Economia", "Sala 31", "Laboratório"}},
-      {{"Estatística", "Sato 204 Prático"}, {"Estatística", "Sala 204", ""}},
+      {{"Estatística", "Sato 204 Prático"}, {"Estatística", "Sala 204", "Prática"}},
       {{"Cálculo y- Aula 21", "Seminario"}, {"Cálculo", "Aula 21", "Seminario"}},
       {{"Physik Raum 2.14"}, {"Physik", "Raum 2.14", ""}},
       // What a photo left before the room on a line of its own.
@@ -1170,15 +1173,24 @@ TEST(ClassText, ALineRunTogetherIsCutWhereItsRoomBegins) {
 
 TEST(ClassText, AKindOfClassAPhotoMisreadIsNoPartOfTheSubject) {
   const ClassTextCase cases[] = {
-      // A kind a letter or two off, too garbled to be the type.
-      {{"Informatik", "Tutorkum", "Labor 4"}, {"Informatik", "Labor 4", ""}},
-      {{"Direito", "Seminátio", "Sala 3.1"}, {"Direito", "Sala 3.1", ""}},
+      // A kind a letter or two off is the kind it is nearest, with the accents of the
+      // spelling the read is nearest.
+      {{"Informatik", "Tutorkum", "Labor 4"}, {"Informatik", "Labor 4", "Tutorium"}},
+      {{"Direito", "Seminátio", "Sala 3.1"}, {"Direito", "Sala 3.1", "Seminário"}},
+      {{"Química", "Sala 204", "Teórico"}, {"Química", "Sala 204", "Teórica"}},
+      // Its first letter lost to a speck.
+      {{"Fisica", "{sercitarione »", "Aula 12"}, {"Fisica", "Aula 12", "Esercitazione"}},
       // What is left of a subject a photo garbled keeps the kind, as a class is more
       // than its subject.
       {{"94€", "Serrinari", "Aula 204"}, {"94€ Serrinari", "Aula 204", ""}},
-      {{"Filosofia", "Serrinari", "Aula 204"}, {"Filosofia", "Aula 204", ""}},
-      {{"Estadística", "Loborotorio", "Aula 3"}, {"Estadística", "Aula 3", ""}},
-      {{"Geometria", "Esercitaziane", "Aula 7"}, {"Geometria", "Aula 7", ""}},
+      {{"Filosofia", "Serrinari", "Aula 204"}, {"Filosofia", "Aula 204", "Seminari"}},
+      {{"Estadística", "Loborotorio", "Aula 3"}, {"Estadística", "Aula 3", "Laboratorio"}},
+      {{"Geometria", "Esercitaziane", "Aula 7"}, {"Geometria", "Aula 7", "Esercitazione"}},
+      // A kind read right after a misread one is the type.
+      {{"Chemie", "Tutorkum", "Übung", "Raum 2.14"}, {"Chemie", "Raum 2.14", "Übung"}},
+      // Too garbled to tell from another kind, or from any: no type is made up.
+      {{"Direito", "Priitica", "Sala B7"}, {"Direito", "Sala B7", ""}},
+      {{"Biologia", "Seminarl", "Aula 3"}, {"Biologia", "Aula 3", ""}},
       // Subjects and their second lines that are near no kind stay, as does a subject
       // near one: it comes first.
       {{"Linear", "Algebra", "Room 101"}, {"Linear Algebra", "Room 101", ""}},
@@ -1201,6 +1213,18 @@ TEST(TimetableLayout, ASubjectAPhotoMisreadByALetterIsSpeltAsThePagesLanguageSpe
   std::vector<std::string> subjects;
   for (const ReadClass& item : reading.classes) subjects.push_back(item.subject);
   EXPECT_EQ(subjects, (std::vector<std::string>{"Analysis", "Betriebswirtschaft", "Informatik"}));
+}
+
+TEST(TimetableLayout, AKindOfClassIsSpeltAsThePagesLanguageSpellsIt) {
+  std::vector<Word> words;
+  append(words, wordsAt("Segunda 09:00-10:30 Química, Sala 204, Pritica", 10, 10));
+  append(words, wordsAt("Terça 11:00-12:30 Programação, Sala 3.1, Teoria", 10, 50));
+  append(words, wordsAt("Quarta 08:00-10:00 Matemática, Sala 101, Seminário", 10, 90));
+  TimetableReading reading = readTimetableLayout(words, {});
+  std::vector<std::string> types;
+  for (const ReadClass& item : reading.classes) types.push_back(item.type);
+  // "Teoria" is Portuguese as printed; "Pratica" only a verb's form.
+  EXPECT_EQ(types, (std::vector<std::string>{"Prática", "Teoria", "Seminário"}));
 }
 
 TEST(TimetableLayout, ARoomAPhotoRanIntoTheSubjectIsTheClasssRoom) {

@@ -581,6 +581,54 @@ TEST(ClassWords, TypesRoomsAndExamKinds) {
   EXPECT_FALSE(isExamType("Linear Algebra exam"));
 }
 
+TEST(ClassWords, AKindAPhotoMisreadIsTheKindItIsNearest) {
+  struct Case {
+    const char* read;
+    std::optional<std::string> kind;
+  };
+  const Case cases[] = {
+      {"Tutorkum", "Tutorium"},
+      {"Pritica", "Pratica"},
+      {"Prética", "Prática"},
+      {"Teórico", "Teórica"},
+      {"Serninério", "Seminário"},
+      {"Tutorlum", "Tutorium"},
+      {"sercitarione", "Esercitazione"},
+      // Two kinds as near, a kind read right, and words near none.
+      {"Priitica", std::nullopt},
+      {"Seminarl", std::nullopt},
+      {"Tutorial", std::nullopt},
+      {"Statistica", std::nullopt},
+      {"Economia", std::nullopt},
+      {"Prac", std::nullopt},
+      {"Clase prática", std::nullopt},
+  };
+  for (const Case& item : cases) EXPECT_EQ(nearestClassType(item.read), item.kind) << item.read;
+}
+
+TEST(ClassWords, AKindIsSpeltAsItsLanguageSpellsIt) {
+  struct Case {
+    const char* read;
+    const char* languages;
+    const char* spelt;
+  };
+  const Case cases[] = {
+      {"Teoria", "spa+eng", "Teoría"},
+      {"Teoria", "cat", "Teoria"},
+      {"Teoria", "ita", "Teoria"},
+      {"Pratica", "por", "Prática"},
+      {"Pratica", "ita", "Pratica"},
+      {"Seminario", "por", "Seminário"},
+      {"Seminario", "spa", "Seminario"},
+      {"Übung", "deu+eng", "Übung"},
+      {"Lecture", "eng", "Lecture"},
+      {"Biologia", "por", "Biologia"},
+      {"Clase practica", "spa", "Clase practica"},
+  };
+  for (const Case& item : cases)
+    EXPECT_EQ(classTypeAsSpelt(item.read, item.languages), item.spelt) << item.read << " " << item.languages;
+}
+
 TEST(ClassWords, WhatAPhotosSpecksReadAsNamesNoSubject) {
   for (const char* subject : {"Art", "Química", "Ωμέγα", "Linear Algebra II", "Übung 3"}) {
     EXPECT_TRUE(canBeSubject(subject)) << subject;
@@ -697,6 +745,11 @@ TEST(ClassWords, ARoomAPhotoMisreadIsTheOneThePageWrites) {
       {{"Sala B7", "Sala 87", "Sala 12"}, {"Sala B7", "Sala B7", "Sala 12"}},
       {{"Hall B", "Hall 8", "Hall B"}, {"Hall B", "Hall B", "Hall B"}},
       {{"Aula B2", "Aula 62", "Aula 82"}, {"Aula B2", "Aula B2", "Aula B2"}},
+      // A code's capital read twice, as itself and as its digit.
+      {{"Sala B7", "Sala B87", "Sala 101"}, {"Sala B7", "Sala B7", "Sala 101"}},
+      {{"Sala B87", "Sala B87", "Sala B7"}, {"Sala B87", "Sala B87", "Sala B7"}},
+      {{"Aula B1", "Aula B12", "Aula 3"}, {"Aula B1", "Aula B12", "Aula 3"}},
+      {{"Amphi A", "Amphi A4"}, {"Amphi A", "Amphi A4"}},
       // Rooms of their own stay: another number, another word, or the page reading the
       // room as it stands more often than the one it could be.
       {{"Room 2.14", "Room 305", "Room 101"}, {"Room 2.14", "Room 305", "Room 101"}},
@@ -723,6 +776,7 @@ TEST(ClassWords, ARoomAPhotoMisreadIsTheOneThePageWrites) {
       {{"Raum 2.14", "Raum 3050", "Raum 0.12"}, {"Raum 2.14", "Raum 3050", "Raum 0.12"}},
       // A capital read as an 8 where the page writes the word's rooms with one first.
       {{"Salle 812", "Salle A105", "Salle C4", "Amphi 3"}, {"Salle B12", "Salle A105", "Salle C4", "Amphi 3"}},
+      {{"Salle 812", "Salle 02", "Salle A105", "Salle C4"}, {"Salle B12", "Salle 02", "Salle A105", "Salle C4"}},
       {{"Salle 812", "Salle A105", "Salle 204", "Salle C4"}, {"Salle 812", "Salle A105", "Salle 204", "Salle C4"}},
       {{"Salle 812", "Salle 812", "Salle A105", "Salle C4"}, {"Salle 812", "Salle 812", "Salle A105", "Salle C4"}},
       {{"Salle 812", "Salle A105", "Amphi A", "Amphi B"}, {"Salle 812", "Salle A105", "Amphi A", "Amphi B"}},

@@ -122,6 +122,12 @@ bool spelledInOneOf(std::string_view word, std::string_view languages) {
                      [&](std::string_view language) { return spelledIn(word, language).value_or(false); });
 }
 
+bool isHeadwordInOneOf(std::string_view word, std::string_view languages) {
+  std::vector<std::string_view> listed = languagesOf(languages);
+  return std::any_of(listed.begin(), listed.end(),
+                     [&](std::string_view language) { return isHeadword(word, language).value_or(false); });
+}
+
 std::optional<std::string> lookAlikeSpelling(std::string_view word, std::string_view languages) {
   std::vector<std::string_view> listed = languagesOf(languages);
   bool anyDictionary = std::any_of(listed.begin(), listed.end(),

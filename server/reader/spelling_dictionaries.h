@@ -30,6 +30,11 @@ std::optional<bool> isHeadword(std::string_view word, std::string_view language)
 // none of them has a dictionary installed.
 bool spelledInOneOf(std::string_view word, std::string_view languages);
 
+// Whether one of `languages`, a Tesseract list ("por+eng"), lists `word` as a word of
+// its own: "Prática" in "por", where "Pratica" is only a form of a verb; false where
+// none of them has a dictionary installed, and in English.
+bool isHeadwordInOneOf(std::string_view word, std::string_view languages);
+
 // The word spelt right in one of `languages`, a Tesseract list ("spa+eng"), that a
 // photo misread as `word`: one letter read as another of its shape, "Anatysis" for
 // "Analysis", "Estodística" for "Estadística", or the last letter lost, "Históri" for

@@ -1347,6 +1347,7 @@ ClassText splitClassText(const std::vector<std::string>& runs, const std::vector
   }
   int subjectLine = 0;
   ClassText fields;
+  bool typeMisread = false;
   // A room named by its word, "Aula 204", is the room rather than a bare code read
   // before it, as a photo leaves of a cell's misread times: "11800", "1Sh00", "00 PM".
   auto named = [](const std::string& room) { return isRoomWord(room.substr(0, room.find(' '))); };
@@ -1362,15 +1363,19 @@ ClassText splitClassText(const std::vector<std::string>& runs, const std::vector
     }
     std::string part = withoutScraps(withoutTeacher(run));
     if (part.empty()) continue;
-    // A kind a photo misread is no more of the subject than one read right, though too
-    // garbled to give the type.
-    if (canBeSubject(fields.subject) && !isClassType(part) && isBlurredClassType(part)) continue;
+    // A kind a photo misread is no more of the subject than one read right; it is the
+    // type where it is nearer one kind than any other, and a kind read right after it is.
+    if (canBeSubject(fields.subject) && !isClassType(part) && isBlurredClassType(part)) {
+      std::optional<std::string> kind = nearestClassType(part);
+      if (fields.type.empty() && kind) fields.type = *kind, typeMisread = true;
+      continue;
+    }
     // What a photo left before a room on a line under the subject's is no part of it:
     // "ARG Sala 4".
     if (beforeRoom[at] && !fields.subject.empty() && !isClassType(part)) continue;
     std::string room = mendedRoom(part);
-    if (fields.type.empty() && isClassType(part)) {
-      fields.type = part;
+    if ((fields.type.empty() || typeMisread) && isClassType(part)) {
+      fields.type = part, typeMisread = false;
     } else if (!fields.room.empty() && !named(fields.room) && named(room) && looksLikeRoom(room)) {
       fields.room = room;
     } else if (fields.room.empty() && looksLikeRoom(room) && !fields.subject.empty()) {
@@ -1452,7 +1457,10 @@ TimetableReading readTimetableLayout(const std::vector<Word>& words, const std::
   // Spelt in the page's languages only where its words tell them: "Derecho" is no
   // misread English word.
   if (std::optional<std::string> languages = readingLanguages(words)) {
-    for (ReadClass& item : reading.classes) item.subject = spelledSubject(item.subject, *languages);
+    for (ReadClass& item : reading.classes) {
+      item.subject = spelledSubject(item.subject, *languages);
+      item.type = classTypeAsSpelt(item.type, *languages);
+    }
   }
   std::sort(reading.classes.begin(), reading.classes.end(), [](const ReadClass& a, const ReadClass& b) {
     return std::tie(a.day, a.start, a.subject) < std::tie(b.day, b.start, b.subject);
