@@ -2,7 +2,7 @@
 // The edge functions, each a C++ handler. The dispatcher has already checked
 // the caller's token; each function decides whether it needs a signed-in user.
 
-#include "server/functions/reader_pool.h"
+#include "server/functions/json_parsers.h"
 #include "server/functions/reader_process.h"
 #include "server/gateway/http_message.h"
 #include "server/gateway/identity.h"
@@ -31,7 +31,7 @@ struct EdgeServices {
   RateLimiter reviewAttemptsPerCaller{5, std::chrono::minutes(10)};
   RateLimiter reviewAttemptsOfAll{50, std::chrono::minutes(10)};
   // The megabytes of a scan's JSON body are parsed here, off the loops; the pictures are read in the reader process.
-  ReaderPool jsonParsers{settings.scanWorkers};
+  JsonParsers jsonParsers{settings.scanWorkers};
   ReaderProcess readers{settings.scanWorkers, settings.scanReaderMemoryLimit};
 };
 

@@ -58,8 +58,7 @@ asio::awaitable<HttpResponse> FunctionsApi::handle(const HttpRequest& request,
   nlohmann::json body = nlohmann::json::object();
   if (request.body.size() > services.settings.jsonBodyLimit) {
     // Only a scan's pictures come this large: parsed on another thread, while the loop serves everyone else.
-    body =
-        co_await services.jsonParsers.run([&request](ReaderPool::HandedIn) { return parseClientJson(request.body); });
+    body = co_await services.jsonParsers.parse(request.body);
   } else if (!request.body.empty()) {
     body = parseClientJson(request.body);
   }

@@ -11,6 +11,7 @@
 #include <boost/asio/local/stream_protocol.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/read.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
 
@@ -61,9 +62,26 @@ void complete(const Completion& done, ReadingAnswer answer) {
   }
 }
 
+// The reader's own budgets (server/reader/scan_reader.cpp), which it checks between
+// the stages of a reading and the engine at its words.
+Clock::duration readingBudget(const std::string& kind) {
+  return kind == "exams" ? std::chrono::seconds(170) : std::chrono::seconds(100);
+}
+
+// Past its budget a working reading answers at its next check; the longest stretch
+// without one, the decoding and straightening of a large photo on a loaded machine,
+// takes a few seconds. 15 s leaves room for several such, and the answer still reaches
+// the app well before its own time-out of the request (150 s, 210 s for exam pages)
+// with the upload in it.
+constexpr auto graceAfterBudget = std::chrono::seconds(15);
+
+Clock::time_point dueTime(const std::string& kind, Clock::time_point handedIn) {
+  return handedIn + readingBudget(kind) + graceAfterBudget;
+}
+
 }  // namespace
 
-// The socket and the child are used on one thread of their own, which also starts
+// The sockets and the children are used on one thread of their own, which also starts
 // every reader process: the kernel's signal at the parent's death follows the thread
 // that forked, and this one lives as long as the gateway.
 struct ReaderProcess::Link {
@@ -75,7 +93,9 @@ struct ReaderProcess::Link {
 
   ~Link() {
     asio::post(context, [this] {
-      if (socket) finish();
+      dueTimer.cancel();
+      if (current) finish(*current);
+      for (const std::shared_ptr<Child>& child : retired) finish(*child);
     });
     guard.reset();
     thread.join();
@@ -100,19 +120,46 @@ struct ReaderProcess::Link {
   }
 
 private:
+  struct Reading {
+    Completion done;
+    std::string kind;
+    Clock::time_point handedIn;
+    Clock::time_point due;
+  };
+
   struct Waiting {
     std::uint64_t id;
     Clock::time_point handedIn;
     ReadingRequest request;
   };
 
+  // One reader process and the readings handed to it, which stay in it to the end.
+  struct Child {
+    Child(asio::io_context& context, pid_t pid, int socket)
+        : pid(pid), socket(context, asio::local::stream_protocol(), socket) {}
+
+    pid_t pid;
+    asio::local::stream_protocol::socket socket;
+    std::map<std::uint64_t, Reading> inFlight;
+    std::deque<Waiting> waiting;
+    bool writing = false;
+    // A reading in it passed its due time: new readings go to another.
+    bool retired = false;
+    // Its socket is closed and the process reaped: the handlers still queued for it do nothing.
+    bool over = false;
+    std::string sending;
+    std::array<char, frameHeadSize> head{};
+    std::string received;
+  };
+
   void hand(ReadingRequest request, Clock::time_point handedIn, Completion done) {
-    if (!socket && !startOrLog())
+    if (!current && !startOrLog())
       return done(std::make_exception_ptr(ReaderProcessEnded("the reader process could not be started")), {});
     const std::uint64_t id = nextId++;
-    inFlight.emplace(id, std::move(done));
-    waiting.push_back({id, handedIn, std::move(request)});
-    if (!writing) writeNext();
+    current->inFlight.emplace(id, Reading{std::move(done), request.kind, handedIn, dueTime(request.kind, handedIn)});
+    current->waiting.push_back({id, handedIn, std::move(request)});
+    if (!current->writing) writeNext(current);
+    armDueTimer();
   }
 
   bool startOrLog() {
@@ -144,6 +191,9 @@ private:
     if (started == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       if (getppid() != parent) _exit(1);  // the gateway ended before the signal was set
+      // A group of its own: the signals a terminal sends its foreground group (an interrupt,
+      // a hang-up) reach the gateway, which ends its reader process itself.
+      setpgid(0, 0);
       if (memoryLimit > 0) setrlimit(RLIMIT_AS, &addressSpace);
       if (ends[1] == readerProcessSocket) fcntl(ends[1], F_SETFD, 0);
       else dup2(ends[1], readerProcessSocket);
@@ -153,79 +203,149 @@ private:
       _exit(127);
     }
     close(ends[1]);
-    child = started;
-    socket.emplace(context, asio::local::stream_protocol(), ends[0]);
-    readNext();
+    current = std::make_shared<Child>(context, started, ends[0]);
+    readNext(current);
   }
 
-  void writeNext() {
-    writing = !waiting.empty();
-    if (!writing) return;
-    const Waiting& next = waiting.front();
-    sending = requestFrame(next.id, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - next.handedIn),
-                           next.request);
-    waiting.pop_front();
-    asio::async_write(*socket, asio::buffer(sending),
-                      [this, run = generation](boost::system::error_code failure, size_t) {
-                        if (run != generation) return;
-                        if (failure) return ended();
-                        writeNext();
+  void writeNext(const std::shared_ptr<Child>& child) {
+    child->writing = !child->waiting.empty();
+    if (!child->writing) return;
+    const Waiting& next = child->waiting.front();
+    child->sending = requestFrame(
+        next.id, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - next.handedIn), next.request);
+    child->waiting.pop_front();
+    asio::async_write(child->socket, asio::buffer(child->sending),
+                      [this, child](boost::system::error_code failure, size_t) {
+                        if (child->over) return;
+                        if (failure) return ended(child);
+                        writeNext(child);
                       });
   }
 
-  void readNext() {
-    asio::async_read(*socket, asio::buffer(head), [this, run = generation](boost::system::error_code failure, size_t) {
-      if (run != generation) return;
-      if (failure) return ended();
-      const std::uint64_t length = payloadLength(std::string_view(head.data(), head.size()));
-      if (length > answerLimit) return ended();  // no reply comes near it: the reader process is broken
-      received.resize(length);
-      asio::async_read(*socket, asio::buffer(received), [this, run](boost::system::error_code failure, size_t) {
-        if (run != generation) return;
-        if (failure) return ended();
-        try {
-          answered();
-        } catch (const std::invalid_argument&) {
-          return ended();  // a reader process that garbles its answers is of no more use
-        }
-        readNext();
-      });
-    });
+  void readNext(const std::shared_ptr<Child>& child) {
+    asio::async_read(
+        child->socket, asio::buffer(child->head), [this, child](boost::system::error_code failure, size_t) {
+          if (child->over) return;
+          if (failure) return ended(child);
+          const std::uint64_t length = payloadLength(std::string_view(child->head.data(), child->head.size()));
+          if (length > answerLimit) return ended(child);  // no reply comes near it: the reader process is broken
+          child->received.resize(length);
+          asio::async_read(child->socket, asio::buffer(child->received),
+                           [this, child](boost::system::error_code failure, size_t) {
+                             if (child->over) return;
+                             if (failure) return ended(child);
+                             try {
+                               answered(*child);
+                             } catch (const std::invalid_argument&) {
+                               return ended(child);  // a reader process that garbles its answers is of no more use
+                             }
+                             if (child->retired && child->inFlight.empty()) return endRetired(child);
+                             readNext(child);
+                           });
+        });
   }
 
-  void answered() {
-    auto [id, answer] = decodeAnswer(received);
-    auto found = inFlight.find(id);
-    if (found == inFlight.end()) throw std::invalid_argument("An answer to no reading");
-    Completion done = std::move(found->second);
-    inFlight.erase(found);
+  void answered(Child& child) {
+    auto [id, answer] = decodeAnswer(child.received);
+    auto found = child.inFlight.find(id);
+    if (found == child.inFlight.end()) {
+      // A reading given up at its due time that came to an end after all: too late to be of use.
+      if (id < nextId) return;
+      throw std::invalid_argument("An answer to no reading");
+    }
+    Completion done = std::move(found->second.done);
+    child.inFlight.erase(found);
     complete(done, std::move(answer));
   }
 
   // The reader process's end, noticed on its socket: what was in it fails, and the
   // next reading starts another.
-  void ended() {
-    const std::map<std::uint64_t, Completion> failed = std::exchange(inFlight, {});
-    const std::string end = finish();
-    logLine("[scan] the reader process " + end + " with " + std::to_string(failed.size()) +
-            (failed.size() == 1 ? " reading" : " readings") + " in it; the next reading starts another");
-    for (const auto& [id, done] : failed)
-      done(std::make_exception_ptr(ReaderProcessEnded("the reader process " + end)), {});
+  void ended(const std::shared_ptr<Child>& child) {
+    const std::map<std::uint64_t, Reading> failed = std::exchange(child->inFlight, {});
+    const std::string end = finish(*child);
+    forget(child);
+    logLine(std::string("[scan] the ") + (child->retired ? "retired " : "") + "reader process " + end + " with " +
+            std::to_string(failed.size()) + (failed.size() == 1 ? " reading" : " readings") + " in it" +
+            (child->retired ? "" : "; the next reading starts another"));
+    for (const auto& [id, reading] : failed)
+      reading.done(std::make_exception_ptr(ReaderProcessEnded("the reader process " + end)), {});
+  }
+
+  // Every reading past its due time fails as one that ran out of time. A thread stuck
+  // in a reader process cannot be cut out of it: the process takes no more readings,
+  // and ends once the others in it have answered or passed their own due time.
+  void giveUpOverdue() {
+    const Clock::time_point now = Clock::now();
+    std::vector<std::shared_ptr<Child>> children = retired;
+    if (current) children.push_back(current);
+    for (const std::shared_ptr<Child>& child : children) {
+      for (auto reading = child->inFlight.begin(); reading != child->inFlight.end();) {
+        if (reading->second.due > now) {
+          ++reading;
+          continue;
+        }
+        const bool retiring = !child->retired;
+        if (retiring) retire(child);
+        const auto waited = std::chrono::duration_cast<std::chrono::seconds>(now - reading->second.handedIn);
+        logLine("[scan] the " + reading->second.kind + " reading had no answer " + std::to_string(waited.count()) +
+                " s after it was handed in: " +
+                (retiring ? "its reader process is retired, new readings go to another, and it ends once the "
+                            "other readings in it are done"
+                          : "its reader process was already retired"));
+        reading->second.done(std::make_exception_ptr(ReadingOverdue()), {});
+        std::erase_if(child->waiting, [id = reading->first](const Waiting& unsent) { return unsent.id == id; });
+        reading = child->inFlight.erase(reading);
+      }
+      if (child->retired && child->inFlight.empty()) endRetired(child);
+    }
+    armDueTimer();
+  }
+
+  void retire(const std::shared_ptr<Child>& child) {
+    child->retired = true;
+    retired.push_back(child);
+    current.reset();
+    startOrLog();
+  }
+
+  // A retired reader process with no reading left to answer.
+  void endRetired(const std::shared_ptr<Child>& child) {
+    finish(*child);
+    forget(child);
+  }
+
+  void forget(const std::shared_ptr<Child>& child) {
+    if (child == current) current.reset();
+    std::erase(retired, child);
+  }
+
+  void armDueTimer() {
+    std::optional<Clock::time_point> earliest;
+    auto consider = [&earliest](const Child& child) {
+      for (const auto& [id, reading] : child.inFlight)
+        if (!earliest || reading.due < *earliest) earliest = reading.due;
+    };
+    if (current) consider(*current);
+    for (const std::shared_ptr<Child>& child : retired) consider(*child);
+    if (!earliest) {
+      dueTimer.cancel();
+      return;
+    }
+    dueTimer.expires_at(*earliest);
+    dueTimer.async_wait([this](boost::system::error_code failure) {
+      if (failure != asio::error::operation_aborted) giveUpOverdue();
+    });
   }
 
   // Closes the socket and reaps the child (killed first, should it still run); how it ended.
-  std::string finish() {
-    ++generation;
+  std::string finish(Child& child) {
+    child.over = true;
     boost::system::error_code ignored;
-    socket->close(ignored);
-    socket.reset();
-    waiting.clear();
-    writing = false;
-    kill(child, SIGKILL);
+    child.socket.close(ignored);
+    kill(child.pid, SIGKILL);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    child = -1;
     return howItEnded(status);
   }
 
@@ -234,17 +354,11 @@ private:
   asio::io_context context{1};
   asio::executor_work_guard<asio::io_context::executor_type> guard;
   std::thread thread;
-  std::optional<asio::local::stream_protocol::socket> socket;
-  pid_t child = -1;
-  // Bumped at each end, so that the handlers of an ended socket do nothing.
-  std::uint64_t generation = 0;
+  // Where new readings go; none after it ended, until the next reading starts another.
+  std::shared_ptr<Child> current;
+  std::vector<std::shared_ptr<Child>> retired;
+  asio::steady_timer dueTimer{context};
   std::uint64_t nextId = 1;
-  std::map<std::uint64_t, Completion> inFlight;
-  std::deque<Waiting> waiting;
-  bool writing = false;
-  std::string sending;
-  std::array<char, frameHeadSize> head{};
-  std::string received;
 };
 
 ReaderProcess::ReaderProcess(std::size_t workers, std::size_t memoryLimit)

@@ -1,9 +1,9 @@
 // scan-schedule, scan-event, scan-exams: every reading first passes the same
 // checks (a signed-in caller, the body size, the pictures, the exam page
 // count, the caller's daily limit), then runs in the reader process. A reading
-// that comes to no result, the reader process's end among them, is given back,
-// as many times a day as the limit; after that, failed readings count like the
-// others.
+// that comes to no result, the reader process's end and a reading given up at
+// its due time among them, is given back, as many times a day as the limit;
+// after that, failed readings count like the others.
 
 #include "platform/foundation/uuid.h"
 #include "server/functions/edge_functions.h"
@@ -71,7 +71,8 @@ asio::awaitable<HttpResponse> countedReading(EdgeServices& services, const Funct
     failure = functionError(400, "unreadable");
   } catch (const reader::ReadingTimedOut& late) {
     // A loaded service, not the picture: the apps say so (the timetable in its one sentence).
-    logLine("[scan] the " + kind + " reading ran out of time");
+    // One given up at its due time was logged there, with what became of its reader process.
+    if (!dynamic_cast<const ReadingOverdue*>(&late)) logLine("[scan] the " + kind + " reading ran out of time");
     failure = functionError(502, "busy");
   } catch (const ReaderProcessEnded&) {
     // Most likely this very picture broke the reader: the apps ask for a clearer one
