@@ -69,10 +69,13 @@ asio::awaitable<HttpResponse> countedReading(EdgeServices& services, const Funct
     reply = co_await services.readers.read(std::move(request));
   } catch (const reader::UnreadablePicture& unreadable) {
     failure = functionError(400, "unreadable");
-  } catch (const reader::ReadingTimedOut& late) {
+  } catch (const ReadingOverdue&) {
+    // Given up at its due time, as a reading out of time is; logged there, with what
+    // became of its reader process.
+    failure = functionError(502, "busy");
+  } catch (const reader::ReadingTimedOut&) {
     // A loaded service, not the picture: the apps say so (the timetable in its one sentence).
-    // One given up at its due time was logged there, with what became of its reader process.
-    if (!dynamic_cast<const ReadingOverdue*>(&late)) logLine("[scan] the " + kind + " reading ran out of time");
+    logLine("[scan] the " + kind + " reading ran out of time");
     failure = functionError(502, "busy");
   } catch (const ReaderProcessEnded&) {
     // Most likely this very picture broke the reader: the apps ask for a clearer one
