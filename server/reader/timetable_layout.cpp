@@ -136,25 +136,6 @@ int commonStep(const std::vector<int>& values) {
   return step;
 }
 
-// Puts back the days between two read ones ("Lunes", "Mxrtes", "Miércoles"), spread
-// evenly between them, as a misread name leaves its column out.
-std::vector<std::pair<int, Box>> withMisreadDays(const std::vector<std::pair<int, Box>>& days) {
-  std::vector<std::pair<int, Box>> complete;
-  for (std::size_t index = 0; index < days.size(); ++index) {
-    if (index > 0) {
-      const auto& [previousDay, previousBox] = days[index - 1];
-      const auto& [day, box] = days[index];
-      for (int missing = previousDay + 1; missing < day; ++missing) {
-        Box between = previousBox;
-        between.x += (box.x - previousBox.x) * (missing - previousDay) / (day - previousDay);
-        complete.push_back({missing, between});
-      }
-    }
-    complete.push_back(days[index]);
-  }
-  return complete;
-}
-
 // The right edge of the time labels down the side of a grid, left of `beforeX` and
 // under the header: words that are each a time on the hour's fifths, as a room's
 // "2.14" is not, in the column of the leftmost, as the times inside the first day's
@@ -200,36 +181,147 @@ std::vector<std::pair<int, Box>> withMisreadFirstDays(std::vector<std::pair<int,
   return days;
 }
 
+// The days of a header line. Its names stand evenly spaced in the week's order, so one
+// misread, "Di" (Tuesday's) for "Dl", "oj" for "Dj", moves no column: the pitch and the
+// first day are those under which the line's words are most like the names of their
+// places' days, in the one language nearest them.
+struct HeaderDays {
+  std::vector<std::pair<int, Box>> days;  // from the first day like its name to the last
+  double likeness = 0;                    // the sum of each place's, less the words off the row
+  int namesLike = 0;                      // places whose word is a day's name or a letter off
+};
+
+// A word of a header line at the day its place stands for.
+using DayPlace = std::pair<int, const Word*>;
+
+// The words at the days of the week a pitch and a name's day set, each within a
+// quarter of the pitch of its place.
+std::vector<DayPlace> placedOnPitch(const std::vector<const Word*>& words, double pitch, const Word& anchor,
+                                    int anchorDay) {
+  std::vector<DayPlace> places;
+  for (const Word* word : words) {
+    double steps = (word->box.centerX() - anchor.box.centerX()) / pitch;
+    int day = anchorDay + int(std::lround(steps));
+    if (std::abs(steps - std::round(steps)) <= 0.25 && day >= 0 && day <= 6) places.push_back({day, word});
+  }
+  return places;
+}
+
+// The words between the first place and the last that stand on none: a pitch a third
+// too wide leaves one, and it tells against the pitch as much as a name tells for it.
+int offTheRow(const std::vector<const Word*>& words, const std::vector<DayPlace>& places) {
+  if (places.empty()) return 0;
+  int first = places.front().second->box.centerX();
+  int last = places.back().second->box.centerX();
+  return int(std::count_if(words.begin(), words.end(), [&](const Word* word) {
+    bool between = word->box.centerX() > first && word->box.centerX() < last;
+    return between &&
+           std::none_of(places.begin(), places.end(), [&](const DayPlace& place) { return place.second == word; });
+  }));
+}
+
+// How like its day's name in `language` the likest word at each day is.
+std::map<int, double> dayLikeness(const std::vector<DayPlace>& places, std::string_view language) {
+  std::map<int, double> perDay;
+  for (const auto& [day, word] : places)
+    perDay[day] = std::max(perDay[day], weekdayNameLikeness(word->text, day, language));
+  return perDay;
+}
+
+// The pitches a header's names may stand at: those two names read right set, and those
+// between neighbouring words, as the names between two read ones may be misread.
+std::vector<double> headerPitches(const std::vector<const Word*>& words,
+                                  const std::vector<std::pair<const Word*, int>>& named) {
+  std::vector<double> pitches;
+  for (std::size_t first = 0; first < named.size(); ++first) {
+    for (std::size_t second = first + 1; second < named.size(); ++second) {
+      int days = named[second].second - named[first].second;
+      int pixels = named[second].first->box.centerX() - named[first].first->box.centerX();
+      if (days > 0 && pixels > 0) pitches.push_back(double(pixels) / days);
+    }
+  }
+  for (std::size_t index = 1; index < words.size(); ++index)
+    pitches.push_back(words[index]->box.centerX() - words[index - 1]->box.centerX());
+  return pitches;
+}
+
+std::optional<HeaderDays> headerDays(const TextLine& line) {
+  int height = line.wordHeight();
+  // A scrap far lower than the line's letters, as the edge of a fill reads, names no day.
+  std::vector<const Word*> words;
+  for (const Word& word : line.words) {
+    if (word.box.height * 2 >= height) words.push_back(&word);
+  }
+  std::vector<std::pair<const Word*, int>> named;
+  for (const Word* word : words) {
+    if (std::optional<int> day = weekdayFromWord(word->text)) named.push_back({word, *day});
+  }
+  if (named.size() < 2) return std::nullopt;
+  HeaderDays header;
+  std::map<int, double> likest;
+  std::string_view language;
+  std::vector<DayPlace> places;
+  for (double pitch : headerPitches(words, named)) {
+    // Names a column apart, not a scrap read as a day beside a name ("di" right of "Lun").
+    if (pitch < height * 3) continue;
+    for (const auto& [anchor, anchorDay] : named) {
+      std::vector<DayPlace> placed = placedOnPitch(words, pitch, *anchor, anchorDay);
+      int off = offTheRow(words, placed);
+      for (std::string_view code : weekdayLanguages()) {
+        std::map<int, double> perDay = dayLikeness(placed, code);
+        double sum = -off;
+        for (const auto& [day, like] : perDay) sum += like;
+        if (sum > header.likeness) header.likeness = sum, likest = std::move(perDay), language = code, places = placed;
+      }
+    }
+  }
+  std::vector<int> liked;
+  for (const auto& [day, like] : likest) {
+    if (like > 0) liked.push_back(day);
+  }
+  header.namesLike = int(liked.size());
+  if (liked.size() < 2) return std::nullopt;
+  auto like = [&](const DayPlace& place) { return weekdayNameLikeness(place.second->text, place.first, language); };
+  // The pitch fitted on the words like their names, which a photo's slant narrows
+  // along the line, places the days whose words were lost.
+  double days = 0, xs = 0, daysSquared = 0, daysByX = 0, count = 0;
+  for (const DayPlace& place : places) {
+    if (like(place) == 0) continue;
+    int x = place.second->box.centerX();
+    days += place.first, xs += x, daysSquared += place.first * place.first, daysByX += place.first * x, ++count;
+  }
+  double pitch = (count * daysByX - days * xs) / (count * daysSquared - days * days);
+  double origin = (xs - pitch * days) / count;
+  for (int day = liked.front(); day <= liked.back(); ++day) {
+    // A word at the day's place is its name, however misread.
+    const DayPlace* at = nullptr;
+    for (const DayPlace& place : places) {
+      if (place.first == day && (!at || like(place) > like(*at))) at = &place;
+    }
+    Box box = at ? at->second->box : places.front().second->box;
+    if (!at) box.x = int(std::lround(origin + pitch * day)) - box.width / 2;
+    header.days.push_back({day, box});
+  }
+  return header;
+}
+
 struct Header {
   TextLine line;
   std::vector<Column> columns;
   int namesRead = 0;  // the days named on the line, before those put back
 };
 
-// The weekday columns: the line with the most weekday names, at least two.
+// The weekday columns: the line whose words are most like a week's names in order,
+// with at least two named.
 std::optional<Header> findHeader(const std::vector<TextLine>& lines) {
   std::optional<Header> best;
+  double bestLikeness = 0;
   for (const TextLine& line : lines) {
-    std::vector<std::pair<int, Box>> named;
-    int height = line.wordHeight();
-    for (const Word& word : line.words) {
-      // A scrap far lower than the line's letters, as the edge of a fill reads, names no day.
-      if (word.box.height * 2 < height) continue;
-      if (auto day = weekdayFromWord(word.text)) named.push_back({*day, word.box});
-    }
-    // The names stand a column apart: a scrap read as a day beside another name, "di"
-    // right of "Lun", is off their pitch.
-    std::vector<std::pair<int, int>> places;
-    for (const auto& [day, box] : named) places.push_back({box.centerX(), day});
-    std::vector<int> unread;
-    for (const Word& word : line.words) {
-      if (word.box.height * 2 >= height && !weekdayFromWord(word.text)) unread.push_back(word.box.centerX());
-    }
-    std::vector<std::pair<int, Box>> days;
-    for (std::size_t index : evenScale(places, 0.25, unread, height * 3).agreeing) days.push_back(named[index]);
-    if (days.size() < 2 || (best && best->namesRead >= int(days.size()))) continue;
-    int namesRead = int(days.size());
-    days = withMisreadDays(days);
+    std::optional<HeaderDays> fitted = headerDays(line);
+    if (!fitted || (best && bestLikeness >= fitted->likeness)) continue;
+    bestLikeness = fitted->likeness;
+    std::vector<std::pair<int, Box>> days = std::move(fitted->days);
+    int namesRead = fitted->namesLike;
     int firstRead = days.front().first;
     int pitch = (days.back().second.centerX() - days.front().second.centerX()) /
                 std::max(1, days.back().first - days.front().first);

@@ -14,114 +14,119 @@ struct WeekdayWord {
   std::string_view word;  // folded
   int day;
   bool fullName;
+  std::string_view languages;  // the codes of those that write it so
 };
 
 constexpr auto weekdayWords = std::to_array<WeekdayWord>({
     // English
-    WeekdayWord{"monday", 0, true},
-    {"tuesday", 1, true},
-    {"wednesday", 2, true},
-    {"thursday", 3, true},
-    {"friday", 4, true},
-    {"saturday", 5, true},
-    {"sunday", 6, true},
-    {"mon", 0, false},
-    {"tue", 1, false},
-    {"tues", 1, false},
-    {"wed", 2, false},
-    {"thu", 3, false},
-    {"thur", 3, false},
-    {"thurs", 3, false},
-    {"fri", 4, false},
-    {"sat", 5, false},
-    {"sun", 6, false},
-    {"mo", 0, false},
-    {"tu", 1, false},
-    {"we", 2, false},
-    {"th", 3, false},
-    {"fr", 4, false},
-    {"sa", 5, false},
-    {"su", 6, false},
+    WeekdayWord{"monday", 0, true, "en"},
+    {"tuesday", 1, true, "en"},
+    {"wednesday", 2, true, "en"},
+    {"thursday", 3, true, "en"},
+    {"friday", 4, true, "en"},
+    {"saturday", 5, true, "en"},
+    {"sunday", 6, true, "en"},
+    {"mon", 0, false, "en"},
+    {"tue", 1, false, "en"},
+    {"tues", 1, false, "en"},
+    {"wed", 2, false, "en"},
+    {"thu", 3, false, "en"},
+    {"thur", 3, false, "en"},
+    {"thurs", 3, false, "en"},
+    {"fri", 4, false, "en"},
+    {"sat", 5, false, "en"},
+    {"sun", 6, false, "en"},
+    {"mo", 0, false, "en"},
+    {"tu", 1, false, "en"},
+    {"we", 2, false, "en"},
+    {"th", 3, false, "en"},
+    {"fr", 4, false, "en"},
+    {"sa", 5, false, "en"},
+    {"su", 6, false, "en"},
     // German
-    {"montag", 0, true},
-    {"dienstag", 1, true},
-    {"mittwoch", 2, true},
-    {"donnerstag", 3, true},
-    {"freitag", 4, true},
-    {"samstag", 5, true},
-    {"sonnabend", 5, true},
-    {"sonntag", 6, true},
-    {"di", 1, false},
-    {"mi", 2, false},
-    {"do", 3, false},
-    {"so", 6, false},
+    {"montag", 0, true, "de"},
+    {"dienstag", 1, true, "de"},
+    {"mittwoch", 2, true, "de"},
+    {"donnerstag", 3, true, "de"},
+    {"freitag", 4, true, "de"},
+    {"samstag", 5, true, "de"},
+    {"sonnabend", 5, true, "de"},
+    {"sonntag", 6, true, "de"},
+    {"mo", 0, false, "de"},
+    {"di", 1, false, "de"},
+    {"mi", 2, false, "de"},
+    {"do", 3, false, "de"},
+    {"fr", 4, false, "de"},
+    {"sa", 5, false, "de"},
+    {"so", 6, false, "de"},
     // French
-    {"lundi", 0, true},
-    {"mardi", 1, true},
-    {"mercredi", 2, true},
-    {"jeudi", 3, true},
-    {"vendredi", 4, true},
-    {"samedi", 5, true},
-    {"dimanche", 6, true},
-    {"lun", 0, false},
-    {"mar", 1, false},
-    {"mer", 2, false},
-    {"jeu", 3, false},
-    {"ven", 4, false},
-    {"sam", 5, false},
-    {"dim", 6, false},
+    {"lundi", 0, true, "fr"},
+    {"mardi", 1, true, "fr"},
+    {"mercredi", 2, true, "fr"},
+    {"jeudi", 3, true, "fr"},
+    {"vendredi", 4, true, "fr"},
+    {"samedi", 5, true, "fr"},
+    {"dimanche", 6, true, "fr"},
+    {"lun", 0, false, "fr es it"},
+    {"mar", 1, false, "fr es it"},
+    {"mer", 2, false, "fr it"},
+    {"jeu", 3, false, "fr"},
+    {"ven", 4, false, "fr it"},
+    {"sam", 5, false, "fr"},
+    {"dim", 6, false, "fr"},
     // Spanish
-    {"lunes", 0, true},
-    {"martes", 1, true},
-    {"miercoles", 2, true},
-    {"jueves", 3, true},
-    {"viernes", 4, true},
-    {"sabado", 5, true},
-    {"domingo", 6, true},
-    {"mie", 2, false},
-    {"jue", 3, false},
-    {"vie", 4, false},
-    {"sab", 5, false},
-    {"dom", 6, false},
+    {"lunes", 0, true, "es"},
+    {"martes", 1, true, "es"},
+    {"miercoles", 2, true, "es"},
+    {"jueves", 3, true, "es"},
+    {"viernes", 4, true, "es"},
+    {"sabado", 5, true, "es pt"},
+    {"domingo", 6, true, "es pt"},
+    {"mie", 2, false, "es"},
+    {"jue", 3, false, "es"},
+    {"vie", 4, false, "es"},
+    {"sab", 5, false, "es it"},
+    {"dom", 6, false, "es it pt"},
     // Italian
-    {"lunedi", 0, true},
-    {"martedi", 1, true},
-    {"mercoledi", 2, true},
-    {"giovedi", 3, true},
-    {"venerdi", 4, true},
-    {"domenica", 6, true},
-    {"gio", 3, false},
-    // Portuguese ("sabado" and "domingo" as in Spanish)
-    {"segunda", 0, true},
-    {"segunda-feira", 0, true},
-    {"terca", 1, true},
-    {"terca-feira", 1, true},
-    {"quarta", 2, true},
-    {"quarta-feira", 2, true},
-    {"quinta", 3, true},
-    {"quinta-feira", 3, true},
-    {"sexta", 4, true},
-    {"sexta-feira", 4, true},
-    {"seg", 0, false},
-    {"ter", 1, false},
-    {"qua", 2, false},
-    {"qui", 3, false},
-    {"sex", 4, false},
+    {"lunedi", 0, true, "it"},
+    {"martedi", 1, true, "it"},
+    {"mercoledi", 2, true, "it"},
+    {"giovedi", 3, true, "it"},
+    {"venerdi", 4, true, "it"},
+    {"sabato", 5, true, "it"},
+    {"domenica", 6, true, "it"},
+    {"gio", 3, false, "it"},
+    // Portuguese
+    {"segunda", 0, true, "pt"},
+    {"segunda-feira", 0, true, "pt"},
+    {"terca", 1, true, "pt"},
+    {"terca-feira", 1, true, "pt"},
+    {"quarta", 2, true, "pt"},
+    {"quarta-feira", 2, true, "pt"},
+    {"quinta", 3, true, "pt"},
+    {"quinta-feira", 3, true, "pt"},
+    {"sexta", 4, true, "pt"},
+    {"sexta-feira", 4, true, "pt"},
+    {"seg", 0, false, "pt"},
+    {"ter", 1, false, "pt"},
+    {"qua", 2, false, "pt"},
+    {"qui", 3, false, "pt"},
+    {"sex", 4, false, "pt"},
     // Catalan
-    {"dilluns", 0, true},
-    {"dimarts", 1, true},
-    {"dimecres", 2, true},
-    {"dijous", 3, true},
-    {"divendres", 4, true},
-    {"dissabte", 5, true},
-    {"diumenge", 6, true},
-    {"dl", 0, false},
-    {"dt", 1, false},
-    {"dc", 2, false},
-    {"dj", 3, false},
-    {"dv", 4, false},
-    {"ds", 5, false},
-    {"dg", 6, false},
+    {"dilluns", 0, true, "ca"},
+    {"dimarts", 1, true, "ca"},
+    {"dimecres", 2, true, "ca"},
+    {"dijous", 3, true, "ca"},
+    {"divendres", 4, true, "ca"},
+    {"dissabte", 5, true, "ca"},
+    {"diumenge", 6, true, "ca"},
+    {"dl", 0, false, "ca"},
+    {"dt", 1, false, "ca"},
+    {"dc", 2, false, "ca"},
+    {"dj", 3, false, "ca"},
+    {"dv", 4, false, "ca"},
+    {"ds", 5, false, "ca"},
+    {"dg", 6, false, "ca"},
 });
 
 const WeekdayWord* lookUp(std::string_view word) {
@@ -132,7 +137,32 @@ const WeekdayWord* lookUp(std::string_view word) {
   return nullptr;
 }
 
+bool writtenIn(const WeekdayWord& entry, std::string_view language) {
+  std::string_view codes = entry.languages;
+  for (std::size_t at = 0; at < codes.size(); at += 3) {
+    if (codes.substr(at, 2) == language) return true;
+  }
+  return false;
+}
+
+constexpr auto languageCodes = std::to_array<std::string_view>({"en", "de", "fr", "es", "it", "pt", "ca"});
+
 }  // namespace
+
+std::span<const std::string_view> weekdayLanguages() { return languageCodes; }
+
+double weekdayNameLikeness(std::string_view word, int day, std::string_view language) {
+  std::string folded = foldWord(word);
+  if (folded.size() < 2) return 0;
+  double likeness = 0;
+  for (const WeekdayWord& entry : weekdayWords) {
+    if (entry.day != day || !writtenIn(entry, language)) continue;
+    std::size_t apart = lettersApart(folded, entry.word);
+    if (apart == 0) return 1;
+    if (apart <= (entry.word.size() >= 8 ? 2u : 1u)) likeness = 0.5;
+  }
+  return likeness;
+}
 
 std::optional<int> weekdayFromBlurredName(std::string_view word) {
   if (const WeekdayWord* entry = lookUp(word)) return entry->day;

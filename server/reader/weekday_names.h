@@ -6,6 +6,7 @@
 //   weekdayFromWord("Dijous")    // 3
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace quorvel::server::reader {
@@ -29,5 +30,15 @@ std::optional<int> weekdayFromBlurredName(std::string_view word);
 // (Monday or Tuesday before any) whose full name is at most two letters off a word of
 // five letters or more, one off a word of four; none when two days are as near.
 std::optional<int> weekdayInOrder(std::string_view word, std::optional<int> after);
+
+// The codes of the languages whose names are known ("en", "de", "fr", "es", "it",
+// "pt", "ca").
+std::span<const std::string_view> weekdayLanguages();
+
+// How like one of `day`'s names in `language` `word` is: 1 for the name itself, 0.5 a
+// letter off ("Di" or "Dt" for "Dl"), or two off one of eight letters or more, 0
+// otherwise. For a word standing where that day's name is expected, as in a row of
+// names evenly spaced in the week's order.
+double weekdayNameLikeness(std::string_view word, int day, std::string_view language);
 
 }  // namespace quorvel::server::reader
