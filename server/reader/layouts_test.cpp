@@ -1739,6 +1739,53 @@ TEST(PosterLayout, RelativeDaysCountFromToday) {
   EXPECT_FALSE(readPosterLayout({}, today));
 }
 
+// The cells of a days-down grid: which classes a cell holds, and which day it is on.
+
+// Classes of one colour side by side make one fill, and a ruling a photo lost one cell:
+// a paper gap down through the cell's lines with a subject right of it parts them, a
+// room set apart on the subject's line does not.
+TEST(DaysDownCells, ACellOfClassesSideBySideIsAClassEach) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, cv::Point>> lines;
+    std::vector<ReadClass> classes;
+  };
+  const Case cases[] = {
+      {"two classes",
+       {{"Mathe", {330, 160}}, {"Raum 1", {330, 184}}, {"Physik", {450, 160}}, {"Raum 2", {450, 184}}},
+       {{"Mathe", "Raum 1", "", 1, "09:00", "10:00", false, {}},
+        {"Physik", "Raum 2", "", 1, "10:00", "12:00", false, {}}}},
+      {"two classes with their times",
+       {{"Mathe", {330, 160}}, {"09:00 - 11:00", {330, 184}}, {"Physik", {570, 160}}, {"11:00 - 12:00", {570, 184}}},
+       {{"Mathe", "", "", 1, "09:00", "11:00", false, {}}, {"Physik", "", "", 1, "11:00", "12:00", false, {}}}},
+      {"a room set apart",
+       {{"Statistik", {330, 160}}, {"HS 1", {500, 160}}},
+       {{"Statistik", "HS 1", "", 1, "09:00", "12:00", false, {}}}},
+  };
+  for (const Case& item : cases) {
+    std::vector<Word> words;
+    appendHourLabelsAcross(words);
+    append(words, wordsAt("Montag", 10, 60));
+    append(words, wordsAt("Dienstag", 10, 160));
+    for (const auto& [text, at] : item.lines) append(words, wordsAt(text, at.x, at.y));
+    TimetableReading reading = readTimetableLayout(words, {{{320, 150, 360, 100}, {}}});
+    EXPECT_EQ(reading.classes, item.classes) << item.name;
+  }
+}
+
+// A cell's padding over its text reaches above where its day's label tells the row
+// begins: the cell is on the day its text stands in.
+TEST(DaysDownCells, ACellPaddedAboveItsTextIsOnItsTextsDay) {
+  std::vector<Word> words;
+  appendHourLabelsAcross(words);
+  append(words, wordsAt("Montag", 10, 60));
+  append(words, wordsAt("Dienstag", 10, 160));
+  append(words, wordsAt("Mechanik", 330, 60));
+  TimetableReading reading = readTimetableLayout(words, {{{320, 34, 240, 100}, {}}});
+  ASSERT_EQ(reading.classes.size(), 1u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Mechanik", "", "", 0, "09:00", "11:00", false, {}}));
+}
+
 TEST(PosterLayout, Links) {
   EXPECT_EQ(findLink("Tickets at https://example.org/t?id=4."), "https://example.org/t?id=4");
   EXPECT_EQ(findLink("see www.uni.example.de"), "www.uni.example.de");

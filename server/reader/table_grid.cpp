@@ -350,16 +350,20 @@ void wallColourSteps(const cv::Mat& page, const cv::Mat& block, const cv::Mat& u
   wallColourSteps(page, block, usable, second, walls, depth - 1);
 }
 
-// Where two fills of different colours meet: the colour a few pixels before and
-// after each pixel, across and down, differs by more than a photo's shading makes over
-// those pixels, in its tint too, along a straight run longer than a letter's strokes.
+// Where two fills of different colours meet: the fill's colour, its ink left out, in a
+// window a few pixels before and after each pixel, across and down, differs by more
+// than a photo's shading makes over those pixels, in its tint too, along a run longer
+// than a letter's strokes. A JPEG and a photo's blur spread a small change of colour
+// over more pixels than neighbours compare, and the windows stand past that spread.
 // Classes touching across rows and days make one odd shape of fill, which these edges
 // part into a block each. The binary page marks such an edge as ink, so letters are
 // told from it by their shortness alone.
-cv::Mat colourEdges(const cv::Mat& wholePage, const cv::Mat& wholeFill) {
-  // Pixels compared on each side; how far an edge goes on to the paper at its ends,
-  // where the blurred colour fades into it.
-  constexpr int apart = 2, reach = 1;
+cv::Mat colourEdges(const cv::Mat& wholePage, const cv::Mat& wholeFill, const cv::Mat& wholeInk) {
+  // The window's side across the edge and along it, and how far its middle stands from
+  // the pixel on each side; how far an edge goes on at its ends, where the blurred
+  // colour fades into the paper; and how far a run may lean each side, as a photo's
+  // slant or its noise leans it.
+  constexpr int window = 5, along = 15, apart = 4, reach = 1, lean = 1;
   int run = std::max(24, wholePage.cols / 60);
   cv::Mat wholeEdges = cv::Mat::zeros(wholePage.size(), CV_8U);
   // No edge lies farther from the fill than it is compared and reaches: the page about
@@ -367,31 +371,58 @@ cv::Mat colourEdges(const cv::Mat& wholePage, const cv::Mat& wholeFill) {
   std::vector<cv::Point> filled;
   cv::findNonZero(wholeFill, filled);
   if (filled.empty()) return wholeEdges;
-  constexpr int beyondTheFill = apart + reach + 2;
+  constexpr int beyondTheFill = apart + along / 2 + reach + lean + 2;
   cv::Rect around = cv::boundingRect(filled);
   around = cv::Rect(around.x - beyondTheFill, around.y - beyondTheFill, around.width + 2 * beyondTheFill,
                     around.height + 2 * beyondTheFill) &
            cv::Rect(0, 0, wholePage.cols, wholePage.rows);
   const cv::Mat page = wholePage(around), fill = wholeFill(around);
-  // In bytes, as the page's own, and in one pass: a page's colour in floats, or its
-  // channels and their sum apart, took far more memory than the rest of the reading.
-  cv::Mat smooth;
-  cv::blur(page, smooth, {3, 3});
-  cv::Mat tint(smooth.size(), CV_8UC3);
-  cv::parallel_for_(cv::Range(0, smooth.rows), [&](const cv::Range& rows) {
-    for (int y = rows.start; y < rows.end; ++y) {
-      const cv::Vec3b* pixel = smooth.ptr<cv::Vec3b>(y);
-      cv::Vec3b* share = tint.ptr<cv::Vec3b>(y);
-      for (int x = 0; x < smooth.cols; ++x) {
-        float brightness = float(std::max(1, pixel[x][0] + pixel[x][1] + pixel[x][2]));
-        for (int c = 0; c < 3; ++c) share[x][c] = cv::saturate_cast<uchar>(pixel[x][c] * 255.0f / brightness);
-      }
-    }
-  });
+  // The fill's pixels away from its letters' and rulings' ink, with the pixel round it
+  // that the ink darkens; farther off, a ruling between two fills would leave windows
+  // as wide as it none of either.
+  cv::Mat clear;
+  cv::dilate(wholeInk(around), clear, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+  clear = fill & ~clear;
+  // In bytes, as the page's own: a page's colour in floats, or its channels and their
+  // sum apart, took far more memory than the rest of the reading.
+  cv::Mat masked = cv::Mat::zeros(page.size(), page.type());
+  page.copyTo(masked, clear);
   cv::Mat edges = cv::Mat::zeros(page.size(), CV_8U);
   for (cv::Point step : {cv::Point(apart, 0), cv::Point(0, apart)}) {
     cv::Rect inner(step, cv::Size(page.cols - 2 * step.x, page.rows - 2 * step.y));
     if (inner.width <= 0 || inner.height <= 0) continue;
+    // A change across runs down the page, and one down runs across it. The windows are
+    // long along it, so that a letter or a speck beside it weighs little against the
+    // fill's colour there.
+    bool down = step.x > 0;
+    cv::Size windowSize = down ? cv::Size(window, along) : cv::Size(along, window);
+    cv::Mat sums, share;
+    cv::blur(masked, sums, windowSize);
+    cv::blur(clear, share, windowSize);
+    // A window a third clear of letters and paper tells its colour.
+    cv::Mat usable = (share >= 255 / 3) & fill;
+    // A class's fill is light, a pastel or a strong colour printed thin; a dark band,
+    // a header's, holds rulings and light names the ink leaves in, and only its own
+    // edge against a light fill parts blocks.
+    constexpr int lightest = 450;  // of the channels' sum
+    cv::Mat mean(page.size(), CV_8UC3), tint(page.size(), CV_8UC3), light(page.size(), CV_8U);
+    cv::parallel_for_(cv::Range(0, page.rows), [&](const cv::Range& rows) {
+      for (int y = rows.start; y < rows.end; ++y) {
+        const cv::Vec3b* sum = sums.ptr<cv::Vec3b>(y);
+        const unsigned char* clearShare = share.ptr<unsigned char>(y);
+        cv::Vec3b* colour = mean.ptr<cv::Vec3b>(y);
+        cv::Vec3b* part = tint.ptr<cv::Vec3b>(y);
+        unsigned char* isLight = light.ptr<unsigned char>(y);
+        for (int x = 0; x < page.cols; ++x) {
+          float scale = 255.0f / float(std::max<unsigned char>(1, clearShare[x]));
+          for (int c = 0; c < 3; ++c) colour[x][c] = cv::saturate_cast<uchar>(sum[x][c] * scale);
+          int brightness = colour[x][0] + colour[x][1] + colour[x][2];
+          isLight[x] = brightness > lightest ? 255 : 0;
+          for (int c = 0; c < 3; ++c)
+            part[x][c] = cv::saturate_cast<uchar>(colour[x][c] * 255.0f / float(std::max(1, brightness)));
+        }
+      }
+    });
     // Summed over the channels, where a byte's 255 is far above either change.
     auto difference = [&](const cv::Mat& image) {
       cv::Mat apartBy, summed;
@@ -399,16 +430,35 @@ cv::Mat colourEdges(const cv::Mat& wholePage, const cv::Mat& wholeFill) {
       cv::transform(apartBy, summed, cv::Matx13f(1, 1, 1));
       return summed;
     };
-    cv::Mat edge = cv::Mat::zeros(page.size(), CV_8U);
-    edge(inner).setTo(255, (difference(smooth) > colourChange) & (difference(tint) > tintChange) & fill(inner + step) &
-                               fill(inner - step));
-    // A change across runs down the page, and one down runs across it.
-    cv::Size along = step.x > 0 ? cv::Size(1, run) : cv::Size(run, 1);
-    cv::morphologyEx(edge, edge, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, along));
-    cv::Size onward = step.x > 0 ? cv::Size(1, 2 * reach + 1) : cv::Size(2 * reach + 1, 1);
+    cv::Mat change = cv::Mat::zeros(page.size(), CV_8U), edge = cv::Mat::zeros(page.size(), CV_8U);
+    difference(mean).copyTo(change(inner));
+    edge(inner).setTo(255, (change(inner) > colourChange) & (difference(tint) > tintChange) & usable(inner + step) &
+                               usable(inner - step) & (light(inner + step) | light(inner - step)));
+    // The windows see a change from several pixels off: the edge is where it is largest
+    // along the axis, as thin as a ruling, and blocks keep their size.
+    cv::Point unit = down ? cv::Point(1, 0) : cv::Point(0, 1);
+    cv::Rect core(unit, cv::Size(page.cols - 2 * unit.x, page.rows - 2 * unit.y));
+    cv::Mat largest = cv::Mat::zeros(page.size(), CV_8U);
+    largest(core) = (change(core) >= change(core + unit)) & (change(core) >= change(core - unit));
+    edge &= largest;
+    cv::Mat leaning;
+    cv::dilate(edge, leaning,
+               cv::getStructuringElement(cv::MORPH_RECT, down ? cv::Size(2 * lean + 1, 1) : cv::Size(1, 2 * lean + 1)));
+    cv::morphologyEx(leaning, leaning, cv::MORPH_OPEN,
+                     cv::getStructuringElement(cv::MORPH_RECT, down ? cv::Size(1, run) : cv::Size(run, 1)));
+    edge &= leaning;
+    // Closed where the noise moved its middle a pixel more, and on at its ends.
+    cv::Size onward = down ? cv::Size(3, 2 * reach + 1) : cv::Size(2 * reach + 1, 3);
     cv::dilate(edge, edge, cv::getStructuringElement(cv::MORPH_RECT, onward));
     edges |= edge;
   }
+  // An edge stops short of the fill's outline, where a ruling or the blur leaves its
+  // windows too little of the fill: the fill left between its end and the outline, too
+  // thin for any fill, would join the blocks on its two sides, and goes with the edge.
+  constexpr int thinnest = 9;  // the narrowest fill, as colourFill leaves it
+  cv::Mat parted = fill & ~edges;
+  cv::morphologyEx(parted, parted, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {thinnest, thinnest}));
+  edges |= fill & ~parted;
   edges.copyTo(wholeEdges(around));
   return wholeEdges;
 }
@@ -418,7 +468,7 @@ void wallColourSteps(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& fil
   cv::Mat letters;
   cv::dilate(ink, letters, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));
   cv::Mat clear = fill & ~letters;
-  cv::Mat edges = colourEdges(page, fill);
+  cv::Mat edges = colourEdges(page, fill, ink);
   walls |= edges;
   cv::Mat labels, stats, centroids;
   int count = cv::connectedComponentsWithStats(fill & ~edges, labels, stats, centroids, 4, CV_32S);

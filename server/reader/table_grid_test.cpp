@@ -356,5 +356,34 @@ TEST(TableGrid, ALightNameOnADarkBandIsNoBlockOfColour) {
   }
 }
 
+// Pale classes touching across rows and days, photographed and sent as a JPEG: the
+// blur and the JPEG spread each small change of colour over more pixels than
+// neighbours compare, and a ruling between two of them is ink, of neither colour. Each
+// is a cell of its own all the same.
+TEST(ColourBlocks, PaleClassesTouchingInAPhotoAreACellEach) {
+  for (bool ruled : {false, true}) {
+    cv::Mat page(560, 1000, CV_8UC3, cv::Scalar(250, 250, 250));
+    const std::vector<ColourBlock> blocks = {{{100, 60, 240, 130}, "#F3D9CE"},
+                                             {{340, 60, 240, 130}, "#E5D8FB"},
+                                             {{340, 190, 240, 130}, "#F1D2D2"},
+                                             {{580, 190, 240, 130}, "#D2DCF7"},
+                                             {{580, 320, 240, 130}, "#F3D9CE"}};
+    drawBlocks(page, blocks, 30);
+    if (ruled) {
+      for (auto [from, to] : {std::pair{cv::Point(340, 60), cv::Point(340, 190)},
+                              {{340, 190}, {580, 190}},
+                              {{580, 190}, {580, 320}},
+                              {{580, 320}, {820, 320}}})
+        cv::line(page, from, to, {90, 90, 90}, 2);
+    }
+    cv::GaussianBlur(page, page, {0, 0}, 1.6);
+    std::vector<unsigned char> bytes;
+    cv::imencode(".jpg", page, bytes, {cv::IMWRITE_JPEG_QUALITY, 70});
+    page = cv::imdecode(bytes, cv::IMREAD_COLOR);
+    SCOPED_TRACE(ruled ? "ruled" : "unruled");
+    expectACellEach(findTableGrid(page, darkInkOf(page)), blocks);
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::server::reader

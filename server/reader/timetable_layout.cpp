@@ -1273,6 +1273,44 @@ std::vector<std::pair<int, Box>> sideDays(const std::vector<TextLine>& lines, co
   return complete;
 }
 
+// The blocks of a cell of a grid with the days down its side, a class each: classes of
+// one colour side by side make one fill, and a ruling a photo lost one cell. A paper gap
+// wider than a letter running down through all the cell's lines, with a line that can
+// begin a class right of it, parts two classes; a class's own words stand closer. Each
+// class's part of the cell begins as far left of its text as the cell's first text
+// stands from the cell's left, and ends where the next begins.
+std::vector<Block> cellBlocksAcross(const TableCell& cell, std::vector<Word> words) {
+  std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.box.x < b.box.x; });
+  int letters = lineOf(words).wordHeight();
+  std::vector<std::vector<Word>> parts;
+  int reach = 0;
+  for (const Word& word : words) {
+    if (parts.empty() || word.box.x > reach + letters) parts.emplace_back();
+    parts.back().push_back(word);
+    reach = std::max(reach, word.box.right());
+  }
+  // A part whose first line begins no class, a room or type set apart, stays with the
+  // class left of it.
+  std::vector<std::vector<Word>> classes;
+  for (std::vector<Word>& part : parts) {
+    std::vector<TextLine> lines = groupLines(part);
+    if (!classes.empty() && (lines.empty() || !canBeginAClass(lines.front().text())))
+      classes.back().insert(classes.back().end(), part.begin(), part.end());
+    else classes.push_back(std::move(part));
+  }
+  // The words are in order across: a part's first is its leftmost.
+  int lead = std::max(0, classes.front().front().box.x - cell.box.x);
+  std::vector<Block> blocks;
+  for (std::size_t index = 0; index < classes.size(); ++index) {
+    int from = index == 0 ? cell.box.x : classes[index].front().box.x - lead;
+    int to = index + 1 < classes.size() ? classes[index + 1].front().box.x - lead : cell.box.right();
+    blocks.push_back(
+        {{from, cell.box.y, to - from, cell.box.height}, groupLines(std::move(classes[index])), cell.colorHex, true});
+  }
+  std::erase_if(blocks, [](const Block& block) { return block.lines.empty(); });
+  return blocks;
+}
+
 // Days down the side and times across the top: a line of at least three single times,
 // hardly any read as ranges, over lines that start with weekday names, one under
 // another. A class spans the hours of the columns its cell covers; without ruling,
@@ -1342,7 +1380,9 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
     else loose[*dayAtY(word.box.y)].push_back(word);
   }
   std::vector<Block> blocks;
-  for (auto& [cell, cellWords] : byCell) blocks.push_back({cell->box, groupLines(cellWords), cell->colorHex, true});
+  for (auto& [cell, cellWords] : byCell) {
+    for (Block& block : cellBlocksAcross(*cell, std::move(cellWords))) blocks.push_back(std::move(block));
+  }
   for (auto& [day, rowWords] : loose) {
     std::sort(rowWords.begin(), rowWords.end(), [](const Word& a, const Word& b) { return a.box.x < b.box.x; });
     // Words apart by more than their height are two classes; a dash's own height, under
@@ -1370,7 +1410,9 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
   }
   std::vector<ReadClass> classes;
   for (const Block& block : blocks) {
-    std::optional<int> day = dayAtY(block.box.y);
+    // The row a cell's text stands in: a cell's top can stand above where its day's label
+    // tells the row begins, as far as the cell's padding over its text.
+    std::optional<int> day = dayAtY(block.lines.front().box.y);
     auto text = day ? classText(block) : std::nullopt;
     if (!text) continue;
     auto& [item, span] = *text;
