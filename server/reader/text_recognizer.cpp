@@ -317,10 +317,20 @@ constexpr double blurredEdgeWidth = 3.5;
 // The print of a day list or a card, larger than a grid's, is enlarged less for reading,
 // and its photo's blur measures narrower there: from this width on, where its edges take
 // `blurredPrintEdgeWidth` pixels of the page itself, read as photographed it lost the dots
-// of its rooms ("Aula 15") and letters. Small pale print measured as wide, its edges
-// sharp in the page, reads worse steepened ("09.00" read "07.00").
+// of its rooms ("Aula 15") and letters.
 constexpr double blurredLargePrintEdgeWidth = 3.2;
 constexpr double blurredPrintEdgeWidth = 2.0;
+// A grid's print on a phone photo of its page, enlarged between these for reading,
+// whose edges take this many pixels of the page itself, is a photo's: a screenshot's
+// take one pixel there (0.96 to 1.05 over 32 timetables), a phone photo's 1.3 to 2.6,
+// and enlarged so little they measure as a photo in focus would. Read as photographed,
+// a grid lost the colons of its hours ("1,00 PM") and the heads of its days ("Priday"),
+// whole days of classes with them. The larger print of a day list, enlarged less, read
+// worse steepened (a list photo 37 to 18 of 42 fields), and so did small pale print
+// enlarged more ("09.00" read "07.00").
+constexpr double leastPhotoEnlargement = 1.4;
+constexpr double mostPhotoEnlargement = 2.0;
+constexpr double blurredPageEdgeWidth = 1.15;
 // The unsharp mask that steepens them: the spread of the blur taken off, at the
 // enlarged letters' 30 pixels of height, and how strongly.
 constexpr double sharpeningSpread = 3.0;
@@ -535,8 +545,10 @@ PhrasedPage::PhrasedPage(const cv::Mat& ink, const cv::Mat& picture, Grounds gro
   if (widths.empty()) return;
   std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
   const double width = widths[widths.size() / 2];
+  const bool photoEnlargement = scale >= leastPhotoEnlargement && scale < mostPhotoEnlargement;
+  const bool blurredInPage = photoEnlargement && width / scale >= blurredPageEdgeWidth;
   const bool blurredLargePrint = width >= blurredLargePrintEdgeWidth && width / scale >= blurredPrintEdgeWidth;
-  if (width >= blurredEdgeWidth || blurredLargePrint) sharpening = Sharpening::Steepened;
+  if (width >= blurredEdgeWidth || blurredLargePrint || blurredInPage) sharpening = Sharpening::Steepened;
 }
 
 std::vector<Word> readPhrase(const cv::Mat& piece, PhraseLines lines, const std::string& languages,

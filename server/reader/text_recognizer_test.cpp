@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <regex>
 
@@ -277,6 +278,23 @@ TEST(TextRecognizer, TheRoomsOfAListAPhotoBlurredALittleKeepTheirDots) {
     EXPECT_EQ(read[at].text().substr(0, subject.size()), subject) << read[at].text();
     EXPECT_TRUE(std::regex_search(read[at].text(), dottedRoom)) << read[at].text();
   }
+}
+
+TEST(TextRecognizer, TheHeadsOfAGridPhotographedAsLittleBlurredAsItsPrintIsEnlargedAreRead) {
+  // The top of an English grid photographed with a phone, its print enlarged less than
+  // half again for reading: its edges measured as a photo in focus would after that, but
+  // two pixels wide in the page itself. Read as photographed, "Friday" came out as
+  // "Priday", and the grid's Friday classes went with it.
+  cv::Mat picture = cv::imread(QUORVEL_READER_TEST_PICTURES "photographed_grid_top.png", cv::IMREAD_GRAYSCALE);
+  cv::Mat ink = cv::imread(QUORVEL_READER_TEST_PICTURES "photographed_grid_top_ink.png", cv::IMREAD_GRAYSCALE);
+  ASSERT_FALSE(picture.empty());
+  ASSERT_FALSE(ink.empty());
+  std::vector<Word> words =
+      PhrasedPage(ink, picture).read("eng", std::chrono::steady_clock::now() + std::chrono::seconds(60));
+  std::vector<std::string> read;
+  for (const Word& word : words) read.push_back(word.text);
+  for (const char* day : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"})
+    EXPECT_NE(std::find(read.begin(), read.end(), day), read.end()) << day << " in " << readText(words);
 }
 
 // The right end of the ink of `text` printed alone from the margin of `printedLines`.
