@@ -17,7 +17,6 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
-#include <mutex>
 
 namespace quorvel::server::reader {
 namespace {
@@ -223,29 +222,6 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline, PageKind ki
 constexpr std::size_t languagePhrases = 8;
 constexpr std::size_t mostLanguagePhrases = 48;
 
-// The language list the last page was told in. A campus's pages mostly share one: a
-// page's first phrases are read in it, and need not be read again when they tell it.
-class LastLanguages {
-public:
-  std::string get() const {
-    std::lock_guard lock(mutex);
-    return languages;
-  }
-  void set(const std::string& told) {
-    std::lock_guard lock(mutex);
-    languages = told;
-  }
-
-private:
-  mutable std::mutex mutex;
-  std::string languages = "eng";
-};
-
-LastLanguages& lastLanguages() {
-  static LastLanguages last;
-  return last;
-}
-
 struct FirstPhrases {
   std::string readIn;  // the language list they were read in
   std::vector<Word> words;
@@ -253,9 +229,11 @@ struct FirstPhrases {
   std::size_t count = 0;  // phrases read
 };
 
-// The page's language, told from its first phrases read in the last page's.
+// The page's language, told from its first phrases read in English. Never in the last
+// page's: a reading pulls toward its language (accents and letters such as "ñ" appear
+// only in it), so a page would read by what another student uploaded before it.
 FirstPhrases tellLanguage(const PhrasedPage& page, Clock::time_point deadline) {
-  FirstPhrases first{.readIn = lastLanguages().get()};
+  FirstPhrases first{.readIn = "eng"};
   while (!first.languages && first.count < mostLanguagePhrases) {
     std::vector<Word> more =
         page.read(first.readIn, deadline, {.first = first.count, .end = first.count + languagePhrases});
@@ -264,7 +242,6 @@ FirstPhrases tellLanguage(const PhrasedPage& page, Clock::time_point deadline) {
     first.words.insert(first.words.end(), more.begin(), more.end());
     first.languages = readingLanguages(first.words);
   }
-  if (first.languages) lastLanguages().set(*first.languages);
   return first;
 }
 

@@ -363,5 +363,26 @@ TEST(BadInput, AReadingAskedForLongerAgoThanItsBudgetTimesOut) {
       << "a short wait leaves the rest of the budget";
 }
 
+std::string printedPage(const std::vector<std::string>& lines) {
+  std::vector<unsigned char> bytes;
+  cv::imencode(".png", testing::printedLines(lines, "DejaVu Sans 16", "#202020", "#ffffff"), bytes);
+  return {bytes.begin(), bytes.end()};
+}
+
+// A student's page must not read by what others uploaded before it. This poster tells
+// its language only by letters of its own ("ñ"), which a reading in English drops.
+TEST(ReadingOrder, APageReadsTheSameWhateverWasReadBeforeIt) {
+  const std::string page = printedPage({"Taller de Diseño", "Biología y Montaña", "12/03/2027 18:00", "Aula 1.5"});
+  const std::string english = printedPage({"Open Day", "Monday 9 March 2027 10:00", "Room 12"});
+  const std::string spanish = printedPage({"Jornada de puertas abiertas", "Lunes 9 de marzo de 2027 10:00", "Aula 12"});
+  readEventPoster(english, "2027-01-01");
+  const std::vector<ReadEvent> afterEnglish = readEventPoster(page, "2027-01-01");
+  readEventPoster(spanish, "2027-01-01");
+  const std::vector<ReadEvent> afterSpanish = readEventPoster(page, "2027-01-01");
+  ASSERT_EQ(afterEnglish.size(), 1u);
+  EXPECT_EQ(afterEnglish.front().title, afterSpanish.front().title);
+  EXPECT_EQ(afterEnglish, afterSpanish);
+}
+
 }  // namespace
 }  // namespace quorvel::server::reader
