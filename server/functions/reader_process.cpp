@@ -62,10 +62,10 @@ void complete(const Completion& done, ReadingAnswer answer) {
   }
 }
 
-// The reader's own budgets (server/reader/scan_reader.cpp), which it checks between
-// the stages of a reading and the engine at its words.
+// The reader's own budgets, which it checks between the stages of a reading and the
+// engine at its words.
 Clock::duration readingBudget(const std::string& kind) {
-  return kind == "exams" ? std::chrono::seconds(170) : std::chrono::seconds(100);
+  return kind == "exams" ? reader::examPagesBudget : reader::singlePictureBudget;
 }
 
 // Past its budget a working reading answers at its next check; the longest stretch

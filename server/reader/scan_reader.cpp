@@ -61,10 +61,6 @@ constexpr PageKind posterPage{.ruling = Ruling::Ignored,
 // Photos are decoded larger, so that the sheet cut out of them keeps the detail the
 // phone caught.
 constexpr int decodingSide = 4400;
-// The reading budgets stay well inside the functions' limits (150 s, and 210 s for
-// up to eight exam pages), leaving time for the upload and the reply.
-constexpr auto singlePictureBudget = std::chrono::seconds(100);
-constexpr auto examPagesBudget = std::chrono::seconds(170);
 constexpr auto examPageBudget = std::chrono::seconds(60);
 constexpr std::size_t maximumExamPages = 8;
 

@@ -85,6 +85,11 @@ struct ExamReading {
 // waited behind others for a reader thread has only what is left of it.
 using ReadingAsked = std::chrono::steady_clock::time_point;
 
+// The reading budgets stay well inside the functions' limits (150 s, and 210 s for
+// up to eight exam pages), leaving time for the upload and the reply.
+constexpr auto singlePictureBudget = std::chrono::seconds(100);
+constexpr auto examPagesBudget = std::chrono::seconds(170);
+
 // Each throws UnreadablePicture for bytes that are not a decodable image or
 // are too small, and ReadingTimedOut when the text was not read in time
 // (also when the budget was spent before the reading began); a picture with
