@@ -481,6 +481,23 @@ bool isExamType(std::string_view text) {
   return any;
 }
 
+// The exam word of four letters or more, as printed, that `read` is a letter off with
+// its first letter right, "Orel" for "Oral", "Escriu" for "Escrit"; none where two are
+// as near, as "Ezame" is to "Esame" and "Exame". In a column of exam types a short word
+// so near one is that word.
+std::optional<std::string> examWordALetterOff(const std::string& read) {
+  std::string folded = foldWord(read);
+  if (folded.size() < 4) return std::nullopt;
+  std::optional<std::string> near;
+  for (std::size_t at = 0; at < foldedExamWords().size(); ++at) {
+    const std::string& word = foldedExamWords()[at];
+    if (word.size() < 4 || word[0] != folded[0] || lettersApart(folded, word) != 1) continue;
+    if (near) return std::nullopt;
+    near = std::string(examWords[at]);
+  }
+  return near;
+}
+
 std::string examTypeAsPrinted(const std::string& text) {
   const std::vector<std::string>& folded = foldedExamWords();
   std::vector<std::string> words = wordsOf(withoutScraps(text));
@@ -491,6 +508,7 @@ std::string examTypeAsPrinted(const std::string& text) {
     std::optional<std::string> printed;
     if (known != folded.end()) printed = std::string(examWords[std::size_t(known - folded.begin())]);
     else printed = nearestKind(read, examWords, folded);
+    if (!printed) printed = examWordALetterOff(read);
     if (!printed) return text;
     // A word read with its accents stays as read, in its own case.
     if (text::lowercased(read) == text::lowercased(*printed)) word = read;

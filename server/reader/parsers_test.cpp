@@ -621,10 +621,13 @@ TEST(ClassWords, AnExamKindIsReadAsPrinted) {
       {"KLAUSVR", "KLAUSUR"},
       {"Wrltten exam", "Written exam"},
       {"Ecrit", "Écrit"},
+      {"Orel exam", "Oral exam"},
+      {"Escriu", "Escrit"},
       // Read right, too short to mend, and words that are no exam's kind.
       {"Written exam", "Written exam"},
       {"Esame", "Esame"},
       {"fume", "fume"},
+      {"Ezame", "Ezame"},
       {"Mechanik", "Mechanik"},
       {"Physik Klausur", "Physik Klausur"},
   };
