@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,11 +39,22 @@ const std::vector<std::string>& foldedClassTypes() {
   return folded;
 }
 
+// The words of a kind of exam, as printed, with their accents.
 constexpr std::string_view examWords[] = {
-    "exam",   "examination", "final",    "midterm", "quiz",        "test",      "klausur", "prufung",
-    "examen", "partiel",     "controle", "parcial", "esame",       "scritto",   "orale",   "prova",
-    "exame",  "frequencia",  "written",  "oral",    "schriftlich", "mundlich",  "ecrit",   "escrito",
-    "escrit", "final exam",  "retake",   "resit",   "nachklausur", "rattrapage"};
+    "Exam",   "Examination", "Final",    "Midterm",     "Quiz",        "Test",     "Klausur", "Prüfung",
+    "Examen", "Partiel",     "Contrôle", "Parcial",     "Esame",       "Scritto",  "Orale",   "Prova",
+    "Exame",  "Frequência",  "Written",  "Oral",        "Schriftlich", "Mündlich", "Écrit",   "Escrito",
+    "Escrit", "Retake",      "Resit",    "Nachklausur", "Rattrapage"};
+
+// The exam words folded, in the order of `examWords`.
+const std::vector<std::string>& foldedExamWords() {
+  static const auto& folded = *new std::vector<std::string>([] {
+    std::vector<std::string> words;
+    for (std::string_view word : examWords) words.push_back(foldWord(word));
+    return words;
+  }());
+  return folded;
+}
 
 constexpr std::string_view roomWords[] = {"room",         "rm",         "raum",     "salle",    "sala",
                                           "aula",         "hall",       "hs",       "horsaal",  "amphi",
@@ -385,6 +397,37 @@ std::size_t lettersOffTheKind(const std::string& folded, const std::string& kind
   return apart;
 }
 
+// Of `printed`, folded as `kinds`, the kind a photo read `text` a letter or two off, as
+// printed: none where two kinds are as near or the kind is read right.
+std::optional<std::string> nearestKind(std::string_view text, std::span<const std::string_view> printed,
+                                       const std::vector<std::string>& kinds) {
+  std::string folded = foldWord(text);
+  if (folded.size() < 7 || folded.find(' ') != std::string::npos ||
+      std::find(kinds.begin(), kinds.end(), folded) != kinds.end())
+    return std::nullopt;
+  std::size_t nearest = 3;
+  std::optional<std::string> kind;
+  bool several = false;
+  for (const std::string& word : kinds) {
+    std::size_t apart = lettersOffTheKind(folded, word);
+    if (apart > 2 || apart > nearest || word == kind) continue;
+    if (apart == nearest) several = true;
+    else nearest = apart, kind = word, several = false;
+  }
+  if (!kind || several) return std::nullopt;
+  // Of the spellings of that kind, the one the read's accents are nearest: "Seminátio"
+  // is "Seminário" rather than "Seminario".
+  std::string lowered = text::lowercased(text);
+  std::optional<std::string> spelt;
+  std::size_t closest = 0;
+  for (std::size_t at = 0; at < kinds.size(); ++at) {
+    if (kinds[at] != *kind) continue;
+    std::size_t apart = lettersApart(lowered, text::lowercased(printed[at]));
+    if (!spelt || apart < closest) spelt = std::string(printed[at]), closest = apart;
+  }
+  return spelt;
+}
+
 }  // namespace
 
 bool isClassType(std::string_view text) {
@@ -402,30 +445,7 @@ bool isBlurredClassType(std::string_view text) {
 }
 
 std::optional<std::string> nearestClassType(std::string_view text) {
-  std::string folded = foldWord(text);
-  if (folded.size() < 7 || folded.find(' ') != std::string::npos || isClassType(text)) return std::nullopt;
-  const std::vector<std::string>& kinds = foldedClassTypes();
-  std::size_t nearest = 3;
-  std::optional<std::string> kind;
-  bool several = false;
-  for (const std::string& word : kinds) {
-    std::size_t apart = lettersOffTheKind(folded, word);
-    if (apart > 2 || apart > nearest || word == kind) continue;
-    if (apart == nearest) several = true;
-    else nearest = apart, kind = word, several = false;
-  }
-  if (!kind || several) return std::nullopt;
-  // Of the spellings of that kind, the one the read's accents are nearest: "Seminátio"
-  // is "Seminário" rather than "Seminario".
-  std::string lowered = text::lowercased(text);
-  std::optional<std::string> printed;
-  std::size_t closest = 0;
-  for (std::size_t at = 0; at < kinds.size(); ++at) {
-    if (kinds[at] != *kind) continue;
-    std::size_t apart = lettersApart(lowered, text::lowercased(classTypes[at]));
-    if (!printed || apart < closest) printed = std::string(classTypes[at]), closest = apart;
-  }
-  return printed;
+  return nearestKind(text, classTypes, foldedClassTypes());
 }
 
 std::string classTypeAsSpelt(const std::string& type, std::string_view languages) {
@@ -452,13 +472,51 @@ bool isExamType(std::string_view text) {
     std::size_t end = folded.find(' ', at);
     if (end == std::string::npos) end = folded.size();
     std::string word = foldWord(folded.substr(at, end - at));
-    bool known = word.empty();
-    for (std::string_view examWord : examWords) known = known || word == examWord;
+    const std::vector<std::string>& words = foldedExamWords();
+    bool known = word.empty() || std::find(words.begin(), words.end(), word) != words.end();
     if (!known) return false;
     any = any || !word.empty();
     at = end + 1;
   }
   return any;
+}
+
+// The exam word of four letters or more, as printed, that `read` is a letter off with
+// its first letter right, "Orel" for "Oral", "Escriu" for "Escrit"; none where two are
+// as near, as "Ezame" is to "Esame" and "Exame". In a column of exam types a short word
+// so near one is that word.
+std::optional<std::string> examWordALetterOff(const std::string& read) {
+  std::string folded = foldWord(read);
+  if (folded.size() < 4) return std::nullopt;
+  std::optional<std::string> near;
+  for (std::size_t at = 0; at < foldedExamWords().size(); ++at) {
+    const std::string& word = foldedExamWords()[at];
+    if (word.size() < 4 || word[0] != folded[0] || lettersApart(folded, word) != 1) continue;
+    if (near) return std::nullopt;
+    near = std::string(examWords[at]);
+  }
+  return near;
+}
+
+std::string examTypeAsPrinted(const std::string& text) {
+  const std::vector<std::string>& folded = foldedExamWords();
+  std::vector<std::string> words = wordsOf(withoutScraps(text));
+  if (words.empty()) return text;
+  for (std::string& word : words) {
+    std::string read = withoutScraps(word);
+    auto known = std::find(folded.begin(), folded.end(), foldWord(read));
+    std::optional<std::string> printed;
+    if (known != folded.end()) printed = std::string(examWords[std::size_t(known - folded.begin())]);
+    else printed = nearestKind(read, examWords, folded);
+    if (!printed) printed = examWordALetterOff(read);
+    if (!printed) return text;
+    // A word read with its accents stays as read, in its own case.
+    if (text::lowercased(read) == text::lowercased(*printed)) word = read;
+    else if (read == text::lowercased(read)) word = text::lowercased(*printed);
+    else if (read == text::uppercased(read)) word = text::uppercased(*printed);
+    else word = *printed;
+  }
+  return joinedWords(words, 0, words.size());
 }
 
 bool isRoomWord(std::string_view word) {

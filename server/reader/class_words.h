@@ -38,6 +38,13 @@ std::string classTypeAsSpelt(const std::string& type, std::string_view languages
 // A kind of exam: "Written exam", "Klausur", "Partiel", "Examen final", …
 bool isExamType(std::string_view text);
 
+// A kind of exam as printed, where a photo lost its accents or read a word of seven
+// letters or more a letter or two off, or one of four or more a letter off: "Prufung"
+// is "Prüfung", "Mundlch" "Mündlich", "Prüfung." "Prüfung", "Wrltten exam" "Written
+// exam", "Orel" "Oral", in the read's case. Other text, and a word as near two exam
+// words, stays as read.
+std::string examTypeAsPrinted(const std::string& text);
+
 // A word that names a room before its number: "Room", "Raum", "Salle", "Aula", "HS".
 bool isRoomWord(std::string_view word);
 

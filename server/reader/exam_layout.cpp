@@ -289,13 +289,23 @@ void peelSubject(ReadExam& exam) {
       end = std::min(end, at);
       ++at;
     } else if (exam.type.empty() && isExamType(words[at])) {
-      exam.type = words[at];
+      exam.type = examTypeAsPrinted(words[at]);
       end = std::min(end, at);
     }
   }
   if (end == words.size()) return;
   exam.subject.clear();
   for (std::size_t at = 0; at < end; ++at) exam.subject += (at ? " " : "") + words[at];
+}
+
+// The exam's type from its column's text, as printed: a photo's "Mundlch" is
+// "Mündlich". A room the column ran into it, "Scritto Aula 2", is the room's, where
+// the room's own column read none.
+void takeType(const std::string& text, ReadExam& exam) {
+  RoomWithin within = roomWithin(tidy(text));
+  if (!within.room.empty() && exam.room.empty()) exam.room = mendedRoom(within.room);
+  std::string type = within.room.empty() ? within.after : tidy(within.before + " " + within.after);
+  exam.type = examTypeAsPrinted(type);
 }
 
 // A line of a table with a header: each word goes to the column it starts under. Cells
@@ -337,8 +347,8 @@ std::optional<Row> rowUnderHeader(const TextLine& line, const std::vector<Header
   takeTimes(fields[Field::Time], row.exam);
   row.exam.code = mendedCourseCode(tidy(fields[Field::Code]));
   row.exam.subject = tidy(fields[Field::Subject]);
-  row.exam.type = tidy(fields[Field::Type]);
   row.exam.room = mendedRoom(tidy(fields[Field::Room]));
+  takeType(fields[Field::Type], row.exam);
   row.exam.notes = tidy(fields[Field::Notes]);
   return row;
 }
@@ -381,7 +391,7 @@ std::optional<Row> rowByForm(const TextLine& line) {
     at = end + 1;
   }
   for (const std::string& part : parts) {
-    if (row.exam.type.empty() && isExamType(part)) row.exam.type = part;
+    if (row.exam.type.empty() && isExamType(part)) row.exam.type = examTypeAsPrinted(part);
     else if (row.exam.subject.empty()) row.exam.subject = part;
     else if (row.exam.room.empty() && looksLikeRoom(mendedRoom(part))) row.exam.room = mendedRoom(part);
     else row.exam.notes += (row.exam.notes.empty() ? "" : " ") + part;

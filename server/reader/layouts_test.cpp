@@ -1465,6 +1465,27 @@ TEST(ExamLayout, TypeAndRoomUnderAnUnreadHeadingAreTakenFromTheSubject) {
   EXPECT_EQ(exams[0].code, "PHY3100");
 }
 
+// A photo misreads the type's letters and runs the room into its column.
+TEST(ExamLayout, TheTypeIsReadAsPrintedAndARoomInItsColumnIsTheRooms) {
+  std::vector<Word> page = wordsAt("Datum", 10, 10);
+  append(page, wordsAt("Fach", 300, 10));
+  append(page, wordsAt("Art", 600, 10));
+  append(page, wordsAt("Raum", 1200, 10));
+  append(page, wordsAt("10.03.2027", 10, 50));
+  append(page, wordsAt("Physik II", 300, 50));
+  append(page, wordsAt("Mundlch", 600, 50));
+  append(page, wordsAt("Raum 1.05", 1200, 50));
+  append(page, wordsAt("12.03.2027", 10, 90));
+  append(page, wordsAt("Chemie", 300, 90));
+  append(page, wordsAt("Klausur HS 1", 600, 90));
+  std::vector<ReadExam> exams = readExamLayout({page}, 2030);
+  ASSERT_EQ(exams.size(), 2u);
+  EXPECT_EQ(exams[0].type, "Mündlich");
+  EXPECT_EQ(exams[0].room, "Raum 1.05");
+  EXPECT_EQ(exams[1].type, "Klausur");
+  EXPECT_EQ(exams[1].room, "HS 1");
+}
+
 TEST(ExamLayout, ARowWhoseDateAPhotoReadWithACommaIsKept) {
   std::vector<Word> page;
   int x[] = {10, 200, 420, 600, 900};

@@ -606,6 +606,34 @@ TEST(ClassWords, AKindAPhotoMisreadIsTheKindItIsNearest) {
   for (const Case& item : cases) EXPECT_EQ(nearestClassType(item.read), item.kind) << item.read;
 }
 
+TEST(ClassWords, AnExamKindIsReadAsPrinted) {
+  struct Case {
+    const char* read;
+    const char* printed;
+  };
+  const Case cases[] = {
+      // Accents lost, a letter or two misread, a speck's dot, in the read's case.
+      {"Prufung", "Prüfung"},
+      {"Mundlch", "Mündlich"},
+      {"Prüfung.", "Prüfung"},
+      {"Frequencia", "Frequência"},
+      {"Sciitto", "Scritto"},
+      {"KLAUSVR", "KLAUSUR"},
+      {"Wrltten exam", "Written exam"},
+      {"Ecrit", "Écrit"},
+      {"Orel exam", "Oral exam"},
+      {"Escriu", "Escrit"},
+      // Read right, too short to mend, and words that are no exam's kind.
+      {"Written exam", "Written exam"},
+      {"Esame", "Esame"},
+      {"fume", "fume"},
+      {"Ezame", "Ezame"},
+      {"Mechanik", "Mechanik"},
+      {"Physik Klausur", "Physik Klausur"},
+  };
+  for (const Case& item : cases) EXPECT_EQ(examTypeAsPrinted(item.read), item.printed) << item.read;
+}
+
 TEST(ClassWords, AKindIsSpeltAsItsLanguageSpellsIt) {
   struct Case {
     const char* read;
