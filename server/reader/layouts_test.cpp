@@ -1123,6 +1123,27 @@ TEST(TimeAxis, OfTwoLabelsOfOneTimeTheRowsOwnIsKept) {
   }
 }
 
+// A ruled grid whose rows grow to hold their classes: a class running to the foot of the
+// grid ends where the last label's row does, not on the slope of the taller rows above.
+TEST(TimeAxis, AClassToTheFootOfTheGridEndsWithTheLastRow) {
+  std::vector<Word> words;
+  std::vector<TableCell> cells;
+  append(words, wordsAt("Zeit", 10, 10));
+  append(words, wordsAt("Montag", 250, 10));
+  append(words, wordsAt("Dienstag", 450, 10));
+  const std::pair<const char*, int> rows[] = {{"08:00", 50}, {"09:00", 150}, {"10:00", 250}, {"11:00", 310}};
+  for (const auto& [label, top] : rows) {
+    append(words, wordsAt(label, 10, top + 8));
+    cells.push_back({{0, top, 200, top < 250 ? 100 : 60}, {}});
+  }
+  append(words, wordsAt("Statistik", 410, 258));
+  cells.push_back({{400, 250, 200, 120}, "#CAFFBF"});
+  TimetableReading reading = readTimetableLayout(words, cells);
+  ASSERT_EQ(reading.classes.size(), 1u);
+  EXPECT_EQ(reading.classes[0].start, "10:00");
+  EXPECT_EQ(reading.classes[0].end, "12:00");
+}
+
 // The days over a grid's columns, as a photo reads its header.
 
 // A header of `names`, the first over the times down the side and the rest over columns

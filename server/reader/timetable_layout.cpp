@@ -423,6 +423,7 @@ public:
     std::vector<int> minutes;
     for (const auto& mark : marks) minutes.push_back(mark.second);
     step = commonStep(minutes);
+    keepLastRowsEnd();
   }
 
   // The step between the labels down the side, 0 when it has fewer than two.
@@ -473,6 +474,25 @@ private:
   void markLabel(int top, std::optional<int> bottom, int start, std::optional<int> end) {
     marks.push_back({top, start});
     if (end && bottom) marks.push_back({*bottom, *end});
+    if (!end && bottom) rowEnds.push_back({top, *bottom, start});
+  }
+
+  // A lone time's cell is its row: the last ends at its cell's bottom a step on, where
+  // a class running to the foot of the grid ends, rather than on the slope of the rows
+  // above, which grow to hold their classes' text. A cell of over two rows' height
+  // holds more than its label's row.
+  void keepLastRowsEnd() {
+    if (step <= 0 || marks.size() < 2) return;
+    std::vector<int> rises;
+    for (std::size_t index = 1; index < marks.size(); ++index)
+      rises.push_back(marks[index].first - marks[index - 1].first);
+    std::nth_element(rises.begin(), rises.begin() + rises.size() / 2, rises.end());
+    int usualRow = rises[rises.size() / 2];
+    for (const RowEnd& row : rowEnds) {
+      bool last = row.top == marks.back().first && row.start == marks.back().second;
+      if (last && row.bottom - row.top <= usualRow * 2) marks.push_back({row.bottom, row.start + step});
+      if (last) return;
+    }
   }
 
   // The minutes `others`, in order down the page, give row `y`: those of a mark on it,
@@ -578,7 +598,11 @@ private:
     }
     return (minutes + 2) / 5 * 5;
   }
+  struct RowEnd {
+    int top, bottom, start;
+  };
   std::vector<Label> labels;
+  std::vector<RowEnd> rowEnds;  // of lone times in cells of their own
   std::vector<std::pair<int, int>> marks;
   int step = 0;  // the step between the labels down the side
   bool ofText = true;
