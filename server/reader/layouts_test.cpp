@@ -1068,6 +1068,82 @@ TEST(TimeAxis, AClassRunsOnOverTheRowsOfItsOwnRange) {
                                             "Economia, Aula 3, 09:30-10:30"}));
 }
 
+// Half-hour rows whose side labels a photo misread to a time another row prints: the
+// second label lost its start ("03. 09:00" for "08:30 – 09:00"), or read as the next
+// row's time. Of two labels of one time, the one whose row fits its neighbours' step
+// is the time's, and a range label's lone time is its end where its row says so.
+TEST(TimeAxis, OfTwoLabelsOfOneTimeTheRowsOwnIsKept) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> labels;
+    bool ruled;
+  };
+  const Case cases[] = {
+      {"a range that lost its start",
+       {"08:00 – 08:30", "03. 09:00", "09:00 – 09:30", "09:30 – 10:00", "10:00 – 10:30"},
+       false},
+      {"a ruled range that lost its start",
+       {"08:00 – 08:30", "03. 09:00", "09:00 – 09:30", "09:30 – 10:00", "10:00 – 10:30"},
+       true},
+      {"a time read as the next row's", {"08:00", "09:00", "09:00", "09:30", "10:00", "10:30"}, false},
+      {"the first time read as the next row's", {"08:30", "08:30", "09:00", "09:30", "10:00", "10:30"}, false},
+  };
+  for (const Case& item : cases) {
+    // Rows of 50 px from y = 50 under "Time", "Monday" and "Tuesday".
+    std::vector<Word> words;
+    std::vector<TableCell> cells;
+    append(words, wordsAt("Time", 10, 10, 16));
+    append(words, wordsAt("Monday", 250, 10, 16));
+    append(words, wordsAt("Tuesday", 450, 10, 16));
+    for (std::size_t row = 0; row < item.labels.size(); ++row) {
+      int y = 50 + int(row) * 50;
+      append(words, wordsAt(item.labels[row], 5, y + 8, 16));
+      if (item.ruled) cells.push_back({{0, y, 180, 50}, {}});
+    }
+    // Monday 08:00–09:00 over two rows; Tuesday 08:30–09:00 and 09:00–09:30, a row each.
+    const char* physics[] = {"Physics", "Dr. Weber", "Lab 4", "Lecture"};
+    for (int line = 0; line < 4; ++line) append(words, wordsAt(physics[line], 210, 58 + line * 24, 16));
+    append(words, wordsAt("Chemistry", 410, 108, 16));
+    append(words, wordsAt("Lab 2", 410, 124, 16));
+    append(words, wordsAt("Biology", 410, 158, 16));
+    append(words, wordsAt("Lab 3", 410, 174, 16));
+    if (item.ruled) {
+      cells.push_back({{200, 50, 200, 100}, {}});
+      cells.push_back({{400, 100, 200, 50}, {}});
+      cells.push_back({{400, 150, 200, 50}, {}});
+    }
+    TimetableReading reading = readTimetableLayout(words, cells);
+    std::vector<std::string> read;
+    for (const ReadClass& found : reading.classes) {
+      read.push_back(found.subject + " " + std::to_string(found.day) + " " + found.start + "-" + found.end);
+    }
+    EXPECT_EQ(read,
+              (std::vector<std::string>{"Physics 0 08:00-09:00", "Chemistry 1 08:30-09:00", "Biology 1 09:00-09:30"}))
+        << item.name;
+  }
+}
+
+// A ruled grid whose rows grow to hold their classes: a class running to the foot of the
+// grid ends where the last label's row does, not on the slope of the taller rows above.
+TEST(TimeAxis, AClassToTheFootOfTheGridEndsWithTheLastRow) {
+  std::vector<Word> words;
+  std::vector<TableCell> cells;
+  append(words, wordsAt("Zeit", 10, 10));
+  append(words, wordsAt("Montag", 250, 10));
+  append(words, wordsAt("Dienstag", 450, 10));
+  const std::pair<const char*, int> rows[] = {{"08:00", 50}, {"09:00", 150}, {"10:00", 250}, {"11:00", 310}};
+  for (const auto& [label, top] : rows) {
+    append(words, wordsAt(label, 10, top + 8));
+    cells.push_back({{0, top, 200, top < 250 ? 100 : 60}, {}});
+  }
+  append(words, wordsAt("Statistik", 410, 258));
+  cells.push_back({{400, 250, 200, 120}, "#CAFFBF"});
+  TimetableReading reading = readTimetableLayout(words, cells);
+  ASSERT_EQ(reading.classes.size(), 1u);
+  EXPECT_EQ(reading.classes[0].start, "10:00");
+  EXPECT_EQ(reading.classes[0].end, "12:00");
+}
+
 // The days over a grid's columns, as a photo reads its header.
 
 // A header of `names`, the first over the times down the side and the rest over columns

@@ -377,10 +377,11 @@ enum class Edge { OfCell, OfText };
 // The time axis down the side: pairs of a page row and the time it stands for.
 class TimeAxis {
 public:
-  // A label's `edge` is its cell's top where it has one, or else its text's.
-  void add(int y, int minutes, Edge edge) {
-    marks.push_back({y, minutes});
-    ofText = ofText && edge == Edge::OfText;
+  // A label's time at row `top`, its cell's top where it has one (`bottom` that cell's
+  // bottom), or else its text's.
+  void add(int top, std::optional<int> bottom, const FoundTime& time) {
+    labels.push_back({top, bottom, time});
+    ofText = ofText && !bottom;
   }
   bool usable() const { return marks.size() >= 2; }
 
@@ -415,14 +416,14 @@ public:
   }
 
   void finish() {
-    std::sort(marks.begin(), marks.end());
-    marks.erase(std::unique(marks.begin(), marks.end(), [](auto& a, auto& b) { return a.second == b.second; }),
-                marks.end());
+    markLabels();
+    keepFittingOfEqualTimes();
     keepLongestRise();
     keepEvenEnds();
     std::vector<int> minutes;
     for (const auto& mark : marks) minutes.push_back(mark.second);
     step = commonStep(minutes);
+    keepLastRowsEnd();
   }
 
   // The step between the labels down the side, 0 when it has fewer than two.
@@ -434,6 +435,118 @@ public:
   }
 
 private:
+  struct Label {
+    int top;
+    std::optional<int> bottom;
+    FoundTime time;
+  };
+
+  // The marks of the labels: a range's start at its top, and its end at its cell's
+  // bottom. On a side of ranges, a lone time may be what a photo left of a range that
+  // lost its start, "03. 09:00" for "08:30 – 09:00": it is the end of its range where
+  // the rows round it say its row begins a range's length earlier.
+  void markLabels() {
+    std::map<int, int> lengths;
+    for (const Label& label : labels) {
+      if (label.time.end) ++lengths[*label.time.end - label.time.start];
+    }
+    int ranges = 0, rangeLength = 0, most = 0;
+    for (auto [length, count] : lengths) {
+      ranges += count;
+      if (count > most) rangeLength = length, most = count;
+    }
+    bool sideOfRanges = ranges >= 2 && ranges * 2 > int(labels.size());
+    std::vector<const Label*> lone;
+    for (const Label& label : labels) {
+      if (sideOfRanges && !label.time.end) lone.push_back(&label);
+      else markLabel(label.top, label.bottom, label.time.start, label.time.end);
+    }
+    std::sort(marks.begin(), marks.end());
+    for (const Label* label : lone) {
+      int asEnd = label->time.start - rangeLength;
+      std::optional<double> rowsSay = minutesAt(marks, label->top);
+      bool isEnd = rowsSay && std::abs(*rowsSay - asEnd) < std::abs(*rowsSay - label->time.start);
+      if (isEnd) markLabel(label->top, label->bottom, asEnd, label->time.start);
+      else markLabel(label->top, label->bottom, label->time.start, std::nullopt);
+    }
+    std::sort(marks.begin(), marks.end());
+  }
+  void markLabel(int top, std::optional<int> bottom, int start, std::optional<int> end) {
+    marks.push_back({top, start});
+    if (end && bottom) marks.push_back({*bottom, *end});
+    if (!end && bottom) rowEnds.push_back({top, *bottom, start});
+  }
+
+  // A lone time's cell is its row: the last ends at its cell's bottom a step on, where
+  // a class running to the foot of the grid ends, rather than on the slope of the rows
+  // above, which grow to hold their classes' text. A cell of over two rows' height
+  // holds more than its label's row.
+  void keepLastRowsEnd() {
+    if (step <= 0 || marks.size() < 2) return;
+    std::vector<int> rises;
+    for (std::size_t index = 1; index < marks.size(); ++index)
+      rises.push_back(marks[index].first - marks[index - 1].first);
+    std::nth_element(rises.begin(), rises.begin() + rises.size() / 2, rises.end());
+    int usualRow = rises[rises.size() / 2];
+    for (const RowEnd& row : rowEnds) {
+      bool last = row.top == marks.back().first && row.start == marks.back().second;
+      if (last && row.bottom - row.top <= usualRow * 2) marks.push_back({row.bottom, row.start + step});
+      if (last) return;
+    }
+  }
+
+  // The minutes `others`, in order down the page, give row `y`: those of a mark on it,
+  // or else read off the nearest marks round it, or on one side of it; none without two.
+  static std::optional<double> minutesAt(const std::vector<std::pair<int, int>>& others, int y) {
+    const std::pair<int, int>* near[2] = {nullptr, nullptr};  // the nearest above and below
+    for (const auto& mark : others) {
+      if (mark.first == y) return mark.second;
+      auto& side = near[mark.first > y];
+      if (!side || std::abs(mark.first - y) < std::abs(side->first - y)) side = &mark;
+    }
+    // On one side only, the next mark on from the nearest sets the slope.
+    for (int side = 0; side < 2 && !(near[0] && near[1]); ++side) {
+      if (near[side]) continue;
+      const std::pair<int, int>* nearest = near[1 - side];
+      if (!nearest) return std::nullopt;
+      for (const auto& mark : others) {
+        bool onwards = side == 0 ? mark.first > nearest->first : mark.first < nearest->first;
+        if (onwards &&
+            (!near[side] || std::abs(mark.first - nearest->first) < std::abs(near[side]->first - nearest->first)))
+          near[side] = &mark;
+      }
+      if (!near[side]) return std::nullopt;
+    }
+    const auto& [fromY, fromMinutes] = *near[0];
+    const auto& [toY, toMinutes] = *near[1];
+    return fromMinutes + double(y - fromY) * (toMinutes - fromMinutes) / (toY - fromY);
+  }
+
+  // Two labels of one time: a photo misread one as the other's, "09:00" for "08:30"
+  // over it. Kept is the one whose row the labels of other times give that time,
+  // the first where they tell none apart.
+  void keepFittingOfEqualTimes() {
+    std::vector<std::pair<int, int>> kept;
+    for (const auto& mark : marks) {
+      if (std::any_of(kept.begin(), kept.end(), [&](const auto& other) { return other.second == mark.second; }))
+        continue;
+      std::vector<std::pair<int, int>> others;
+      std::copy_if(marks.begin(), marks.end(), std::back_inserter(others),
+                   [&](const auto& other) { return other.second != mark.second; });
+      auto misfit = [&](const std::pair<int, int>& candidate) {
+        std::optional<double> rowsSay = minutesAt(others, candidate.first);
+        return rowsSay ? std::abs(*rowsSay - candidate.second) : 0.0;
+      };
+      const std::pair<int, int>* best = &mark;
+      for (const auto& candidate : marks) {
+        if (candidate.second == mark.second && misfit(candidate) < misfit(*best)) best = &candidate;
+      }
+      kept.push_back(*best);
+    }
+    std::sort(kept.begin(), kept.end());
+    marks = std::move(kept);
+  }
+
   // Times run on down the side: a label a photo misread as an earlier time, "5:00"
   // for "5:00 PM" under "4:30 PM", or as a later one, would turn the axis back. Kept
   // are the most marks whose times rise down the page, row after row.
@@ -485,6 +598,11 @@ private:
     }
     return (minutes + 2) / 5 * 5;
   }
+  struct RowEnd {
+    int top, bottom, start;
+  };
+  std::vector<Label> labels;
+  std::vector<RowEnd> rowEnds;  // of lone times in cells of their own
   std::vector<std::pair<int, int>> marks;
   int step = 0;  // the step between the labels down the side
   bool ofText = true;
@@ -531,9 +649,8 @@ TimeAxis readTimeAxis(const std::vector<TextLine>& lines, const TextLine& header
     std::vector<FoundTime> times = sideLabelTimes(label.text());
     if (times.empty()) continue;
     const TableCell* cell = cellAround(cells, label.box);
-    int top = cell ? cell->box.y : label.box.y;
-    axis.add(top, times.front().start, cell ? Edge::OfCell : Edge::OfText);
-    if (times.front().end && cell) axis.add(cell->box.bottom(), *times.front().end, Edge::OfCell);
+    if (cell) axis.add(cell->box.y, cell->box.bottom(), times.front());
+    else axis.add(label.box.y, std::nullopt, times.front());
   }
   axis.finish();
   return axis;
