@@ -363,6 +363,20 @@ TEST(BadInput, AReadingAskedForLongerAgoThanItsBudgetTimesOut) {
       << "a short wait leaves the rest of the budget";
 }
 
+// The field score pairs the most alike rows first: a row the reader missed must not take
+// another row's reading for the fields they share by chance, an empty code and a type.
+TEST(FieldScore, ARowNotReadTakesNoOtherRowsReading) {
+  const ReadExam algebra{
+      .subject = "Álgebra", .type = "Examen", .date = "2027-06-03", .start = "09:30", .room = "Aula B2"};
+  const ReadExam history{
+      .subject = "Historia", .type = "Examen", .date = "2027-06-04", .start = "13:00", .room = "Aula 3"};
+  ReadExam historyRead = history;
+  historyRead.subject = "Hestona";
+  const testing::FieldScore score = testing::scoreExams({historyRead}, {algebra, history});
+  EXPECT_EQ(score.right, 6);
+  EXPECT_EQ(score.total, 14);
+}
+
 std::string printedPage(const std::vector<std::string>& lines) {
   std::vector<unsigned char> bytes;
   cv::imencode(".png", testing::printedLines(lines, "DejaVu Sans 16", "#202020", "#ffffff"), bytes);

@@ -491,24 +491,30 @@ std::string key(const std::string& text) {
   return lowered;
 }
 
-// Pairs each expected row with the reading that has most of its fields right (at
-// least two, or it counts as not read) and adds up the fields.
+// Pairs expected rows with readings, the pair with most fields right first (at least
+// two, or the row counts as not read), and adds up the fields. Pairing in the truth's
+// order would let a row that was not read take another row's reading for the fields
+// they share by chance (an empty code, a common type), and lose that other row.
 template <typename Row, typename RightFields>
 FieldScore scoreRows(const std::vector<Row>& read, const std::vector<Row>& truth, int fields, RightFields rightFields) {
+  struct Pair {
+    int right;
+    std::size_t expected, reading;
+  };
+  std::vector<Pair> pairs;
+  for (std::size_t expected = 0; expected < truth.size(); ++expected)
+    for (std::size_t reading = 0; reading < read.size(); ++reading)
+      if (int right = rightFields(read[reading], truth[expected]); right >= 2)
+        pairs.push_back({right, expected, reading});
+  std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.right > b.right; });
+  std::vector<bool> paired(truth.size(), false), used(read.size(), false);
   FieldScore score;
-  std::vector<bool> used(read.size(), false);
-  for (const Row& expected : truth) {
-    int best = -1, bestRight = 0;
-    for (std::size_t index = 0; index < read.size(); ++index) {
-      int right = used[index] ? 0 : rightFields(read[index], expected);
-      if (right > bestRight) best = int(index), bestRight = right;
-    }
-    if (best >= 0 && bestRight >= 2) used[best] = true;
-    else bestRight = 0;
-    score.right += bestRight;
-    score.total += fields;
+  for (const Pair& pair : pairs) {
+    if (paired[pair.expected] || used[pair.reading]) continue;
+    paired[pair.expected] = used[pair.reading] = true;
+    score.right += pair.right;
   }
-  score.total += fields * int(std::count(used.begin(), used.end(), false));
+  score.total = fields * int(truth.size() + std::count(used.begin(), used.end(), false));
   return score;
 }
 
