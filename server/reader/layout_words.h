@@ -1,6 +1,6 @@
 #pragma once
 // Where a timetable's words stand among the page's cells, and which of them are only
-// specks: what the readers of its header, its time axis and its classes share.
+// specks: what the readers of its time axes and of its classes' blocks share.
 
 #include "server/reader/page_text.h"
 #include "server/reader/table_grid.h"

@@ -10,12 +10,14 @@
 
 namespace quorvel::server::reader {
 
+// A day's column of a grid: its day, 0 for Monday, and its edges across the page.
 struct Column {
   int day;
   int left;
   int right;
 };
 
+// The line of a grid's weekday names and the columns its days stand over.
 struct Header {
   TextLine line;
   std::vector<Column> columns;
