@@ -4,14 +4,15 @@
 // On each screen every control must be hit by a click at its centre and lie inside the
 // window or a scrolling container, no text may reach past the box it stands in, and day
 // headers must share their left and right edges with the columns under them. It prints
-// every finding and fails on any.
+// every finding and fails on any. Then a few screens where such a check sees no fault: words
+// broken inside themselves.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
-import { findLayoutFaults } from './layout_faults.mjs';
+import { brokenWords, findLayoutFaults } from './layout_faults.mjs';
 import { settled, within } from './page_waits.mjs';
-import { moreItem, waitForTab } from './tab_bar.mjs';
+import { moreItem, openTab, waitForTab } from './tab_bar.mjs';
 
 // A Monday.
 const now = '2025-03-10T11:00:00Z';
@@ -160,6 +161,28 @@ describe('every screen at every width', () => {
       assert.deepEqual(findings, [], `${findings.length} layout faults at ${size.name} width`);
     });
   }
+
+  // What the check of every screen lets pass: a word broken inside itself where a line of its
+  // own would hold it.
+  const tabPage = (page) => page.locator('.tab-pages > .tab-page');
+  const openedTab = async (page, tab) => {
+    await openTab(page, tab);
+    await waitForTab(page, tab);
+    await settled(page);
+  };
+  const shot = async (page, name) => { if (shots) await page.screenshot({ path: join(shots, `${name}.png`) }); };
+
+  test('at phone width the exams break no word inside itself', async () => {
+    const { browser, page } = await openDevice(device, widths[0]);
+    try {
+      await openedTab(page, 'exams');
+      await page.getByText('Written', { exact: false }).first().waitFor();
+      await shot(page, 'phone-exam-rows');
+      assert.deepEqual(await brokenWords(tabPage(page)), []);
+    } finally {
+      await browser.stop();
+    }
+  });
 
   // Before version 18 the shell draws its own sidebar on every device: as tall as the window
   // allows, its rows scrolling when the window is shorter than they are.
