@@ -5,7 +5,7 @@
 // window or a scrolling container, no text may reach past the box it stands in, and day
 // headers must share their left and right edges with the columns under them. It prints
 // every finding and fails on any. Then a few screens where such a check sees no fault: words
-// broken inside themselves, a column squeezed by its neighbour.
+// broken inside themselves, a column squeezed by its neighbour, a toast under a panel.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -163,7 +163,7 @@ describe('every screen at every width', () => {
   }
 
   // What the check of every screen lets pass: a word broken inside itself where a line of its
-  // own would hold it, a column squeezed by the one beside it.
+  // own would hold it, a column squeezed by the one beside it, a toast under a panel.
   const tabPage = (page) => page.locator('.tab-pages > .tab-page');
   const openedTab = async (page, tab) => {
     await openTab(page, tab);
@@ -241,6 +241,32 @@ describe('every screen at every width', () => {
       assert.ok(item.top < column.bottom, 'the feed starts beside the filters, not below them');
     } finally {
       await desktop.browser.stop();
+    }
+  });
+
+  test('on a desktop a toast shows over the side panel', async () => {
+    const { browser, page } = await openDevice(device, widths[2]);
+    try {
+      await openedTab(page, 'friends');
+      // Without friends the tab offers the code in its empty state, else in its header.
+      await page.getByRole('button', { name: /^(My QR code|Show my code)$/ }).first().click();
+      await page.getByRole('button', { name: 'Reset code', exact: true }).first().click();
+      await page.locator('.layer button', { hasText: 'Reset code' }).last().click();
+      // Once the toast has come in: what a click at the middle of its text reaches.
+      const hit = await page.waitForFunction(() => {
+        const text = [...document.querySelectorAll('.t')].find((element) => element.textContent.trim() === 'New code ready');
+        if (!text || text.getAnimations({ subtree: true }).length > 0) return false;
+        let animated = false;
+        for (let node = text; node; node = node.parentElement) animated ||= node.getAnimations().length > 0;
+        if (animated) return false;
+        const box = text.getBoundingClientRect();
+        const reached = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+        return text.contains(reached) ? 'the toast' : `${reached?.tagName.toLowerCase()}.${[...(reached?.classList ?? [])].join('.')}`;
+      }, null, { timeout: 30_000 });
+      await shot(page, 'desktop-toast-over-panel');
+      assert.equal(await hit.jsonValue(), 'the toast');
+    } finally {
+      await browser.stop();
     }
   });
 
