@@ -215,12 +215,13 @@ View AppShell() {
           sheetContainerOptions(presented, model, sheetContentHeight.get()));
     }
 
-    View toast = ToastOverlay();
-    toast.padding(Edges::bottom, wide ? 70 : 100);
-    View shell = ZStack(Alignment::bottom(), {std::move(stack), std::move(toast)});
-    shell = ZStack({std::move(shell), sidePanelLayer(model, wide)});
+    View shell = ZStack({std::move(stack), sidePanelLayer(model, wide)});
     shell.overlay(MacPanelDock(), Alignment::bottomTrailing());
     shell = ZStack({std::move(shell), getAppLayer(model)});
+    // A toast often tells of what was just done in a panel: it lies over every panel and its dimming.
+    View toast = ToastOverlay();
+    toast.padding(Edges::bottom, wide ? 70 : 100);
+    shell = ZStack(Alignment::bottom(), {std::move(shell), std::move(toast)});
 
     const std::string promptKey = std::string(model.onboarding.state().notifPending ? "true" : "false") + "-" +
                                   std::string(rawValue(model.tab.get()));

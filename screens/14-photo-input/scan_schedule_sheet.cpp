@@ -293,14 +293,18 @@ View resultRow(const Sheet& sheet, const ClassItem& item) {
       }),
       Spacer(),
   };
+  // The marks stay on one line; the class's own texts beside them wrap between their words.
   if (inWeek)
-    parts.push_back(
-        Text("Already in your week").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()));
+    parts.push_back(Text("Already in your week")
+                        .font(Font::system(TextStyle::footnote))
+                        .foregroundStyle(Theme::mutedColor())
+                        .fixedSize());
   else if (item.flagged)
     parts.push_back(Text("Check")
                         .font(Font::system(TextStyle::footnote))
                         .fontWeight(FontWeight::semibold)
-                        .foregroundStyle(Theme::shared().accentColor()));
+                        .foregroundStyle(Theme::shared().accentColor())
+                        .fixedSize());
   View row = HStack(10, VerticalAlignment::top, std::move(parts));
   row.opacity(inWeek ? 0.55 : 1)
       .padding(EdgeInsets{.top = 8, .leading = 12, .bottom = 8, .trailing = 12})

@@ -128,7 +128,9 @@ View details(const Exam& exam) {
     parts.push_back(std::move(room));
   }
   Views lines{std::move(subject)};
-  if (!parts.empty()) lines.push_back(HStack(6, VerticalAlignment::center, std::move(parts)));
+  // On a phone the three side by side can be wider than the column: they wrap onto lines
+  // of their own rather than squeeze each other until a word breaks inside itself.
+  if (!parts.empty()) lines.push_back(WrapStack(6, 2, std::move(parts)));
   return VStack(2, HorizontalAlignment::leading, std::move(lines));
 }
 

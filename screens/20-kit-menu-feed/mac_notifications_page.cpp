@@ -1,6 +1,7 @@
 #include "screens/20-kit-menu-feed/mac_notifications_page.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
@@ -12,6 +13,7 @@
 #include "ui/kit/empty_state_view.h"
 #include "ui/kit/glass_icon_button.h"
 #include "ui/kit/mac_page_header.h"
+#include "ui/kit/mac_page_height.h"
 #include "ui/kit/row_divider.h"
 #include "ui/theme/theme.h"
 
@@ -23,6 +25,18 @@ using namespace views;
 
 constexpr Color removeFill = Color::hex(0xFF3B30);
 constexpr double hoverTint = 0.12 * 0.6;
+constexpr double sideInset = 20;
+constexpr double filterColumnWidth = 220;
+constexpr double columnGap = 28;
+constexpr double feedColumnMinimum = 420;
+
+// Beside the filter column the feed keeps at least one card column of its grid; on a
+// narrower page (a phone) the filters stand above a feed as wide as the page.
+enum class Arrangement : std::uint8_t { side, stacked };
+
+Arrangement arrangementFor(double bodyWidth) {
+  return bodyWidth >= filterColumnWidth + columnGap + feedColumnMinimum ? Arrangement::side : Arrangement::stacked;
+}
 
 struct FeedPage {
   WeakAppModel model;
@@ -74,7 +88,7 @@ View filterRow(const FeedPage& page, NotifFilter filter, int unread) {
   return button;
 }
 
-View filterColumn(const FeedPage& page, const std::vector<Notif>& items) {
+View filterColumn(const FeedPage& page, const std::vector<Notif>& items, Arrangement arrangement) {
   Views rows;
   for (NotifFilter filter : allNotifFilters())
     rows.push_back(filterRow(page, filter, unreadCount(items, filter)).id(std::string(rawValue(filter))));
@@ -85,7 +99,8 @@ View filterColumn(const FeedPage& page, const std::vector<Notif>& items) {
       .padding(Edges::top, 14);
   rows.push_back(std::move(note));
   View column = VStack(4, HorizontalAlignment::leading, std::move(rows));
-  column.frame({.width = 220});
+  if (arrangement == Arrangement::side) column.frame({.width = filterColumnWidth});
+  else column.frame({.maxWidth = infinity, .alignment = Alignment::leading()});
   return column;
 }
 
@@ -163,23 +178,43 @@ View sectionCell(const FeedPage& page, const FeedSection& section) {
   });
 }
 
-View feedColumn(const FeedPage& page, const std::vector<FeedSection>& sections) {
-  View content;
-  if (sections.empty()) {
-    content = EmptyStateView{.symbol = "bell.badge",
-                             .title = "You're all caught up",
-                             .message = std::string(emptyMessage(page.filter.get()))}
-                  .body();
-  } else {
-    Views cells;
-    for (const FeedSection& section : sections) cells.push_back(sectionCell(page, section).id(section.title));
-    content = LazyVGrid({GridColumn{.kind = GridColumn::Kind::adaptive, .minimum = 420, .maximum = 720}},
-                        std::move(cells), 20, VerticalAlignment::top);
-    content.padding(Edges::bottom, 28);
-  }
+View feedContent(const FeedPage& page, const std::vector<FeedSection>& sections, Arrangement arrangement) {
+  if (sections.empty())
+    return EmptyStateView{.symbol = "bell.badge",
+                          .title = "You're all caught up",
+                          .message = std::string(emptyMessage(page.filter.get()))}
+        .body();
+  Views cells;
+  for (const FeedSection& section : sections) cells.push_back(sectionCell(page, section).id(section.title));
+  // Under the filters the page can be narrower than a card column's minimum: one column fills it.
+  const GridColumn column =
+      arrangement == Arrangement::side
+          ? GridColumn{.kind = GridColumn::Kind::adaptive, .minimum = feedColumnMinimum, .maximum = 720}
+          : GridColumn{.kind = GridColumn::Kind::flexible, .minimum = 10, .maximum = 720};
+  View grid = LazyVGrid({column}, std::move(cells), 20, VerticalAlignment::top);
+  grid.padding(Edges::bottom, 28);
+  return grid;
+}
+
+View scrolling(View content) {
   View scroll = ScrollView(Axis::vertical, {std::move(content)});
   scroll.scrollIndicators(false).frame({.maxWidth = infinity});
   return scroll;
+}
+
+View pageBody(const FeedPage& page, double width) {
+  const std::vector<Notif>& items = page.model->feed.items();
+  const std::vector<FeedSection> sections = feedSections(items, page.filter.get());
+  const Arrangement arrangement = arrangementFor(width);
+  if (arrangement == Arrangement::side)
+    return HStack(columnGap, VerticalAlignment::top,
+                  {filterColumn(page, items, arrangement), scrolling(feedContent(page, sections, arrangement))});
+  // The filters scroll away with the feed. Below them the empty state keeps to its own height
+  // rather than the page's, which would push it out of sight.
+  View feed = feedContent(page, sections, arrangement);
+  feed.environment<MacPageHeightKey>(0);
+  return scrolling(
+      VStack(columnGap, HorizontalAlignment::leading, {filterColumn(page, items, arrangement), std::move(feed)}));
 }
 
 }  // namespace
@@ -195,15 +230,15 @@ View MacNotificationsPage() {
                         .filter = context.state("filter", NotifFilter::all),
                         .hovered = context.state("hovered", std::optional<std::string>())};
     AppModel& model = *page.model;
-    const std::vector<Notif>& items = model.feed.items();
 
     View trailing = model.feed.unreadCount() >= 1
                         ? GlassIconButton("checkmark.circle", "Mark all read", 44, HoverTitle::slidesOut,
                                           [&model] { model.feed.markAllRead(); })
                         : EmptyView();
-    View body = HStack(28, VerticalAlignment::top,
-                       {filterColumn(page, items), feedColumn(page, feedSections(items, page.filter.get()))});
-    body.padding(Edges::horizontal, 20)
+    const Size window = context.environment().windowSize;
+    View body = GeometryReader([page](Size size) { return pageBody(page, size.width); },
+                               Size{window.width - 2 * sideInset, window.height});
+    body.padding(Edges::horizontal, sideInset)
         .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()})
         .background(Theme::backgroundColor())
         .safeAreaInset(Edge::top, MacPageHeader("Notifications", std::move(trailing)), 0)

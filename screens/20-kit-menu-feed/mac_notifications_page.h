@@ -1,7 +1,8 @@
 #pragma once
 // The notifications tab on every device: the page header (with "Mark all read" while
-// anything is unread), a filter column with unread counts, and the feed as a "Today"
-// and an "Earlier" card, side by side where the width allows. A click marks a row read
+// anything is unread), a filter column with unread counts (above the feed on a page too
+// narrow for both side by side), and the feed as a "Today" and an "Earlier" card, side
+// by side where the width allows. A click marks a row read
 // and opens its target; hovering a row, or its context menu, offers mark read or
 // unread and remove. Each appearance asks the app model to reload the feed.
 //

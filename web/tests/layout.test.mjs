@@ -4,14 +4,15 @@
 // On each screen every control must be hit by a click at its centre and lie inside the
 // window or a scrolling container, no text may reach past the box it stands in, and day
 // headers must share their left and right edges with the columns under them. It prints
-// every finding and fails on any.
+// every finding and fails on any. Then a few screens where such a check sees no fault: words
+// broken inside themselves, a column squeezed by its neighbour, a toast under a panel.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
-import { findLayoutFaults } from './layout_faults.mjs';
+import { brokenWords, findLayoutFaults } from './layout_faults.mjs';
 import { settled, within } from './page_waits.mjs';
-import { moreItem, waitForTab } from './tab_bar.mjs';
+import { moreItem, openTab, waitForTab } from './tab_bar.mjs';
 
 // A Monday.
 const now = '2025-03-10T11:00:00Z';
@@ -160,6 +161,114 @@ describe('every screen at every width', () => {
       assert.deepEqual(findings, [], `${findings.length} layout faults at ${size.name} width`);
     });
   }
+
+  // What the check of every screen lets pass: a word broken inside itself where a line of its
+  // own would hold it, a column squeezed by the one beside it, a toast under a panel.
+  const tabPage = (page) => page.locator('.tab-pages > .tab-page');
+  const openedTab = async (page, tab) => {
+    await openTab(page, tab);
+    await waitForTab(page, tab);
+    await settled(page);
+  };
+  const shot = async (page, name) => { if (shots) await page.screenshot({ path: join(shots, `${name}.png`) }); };
+
+  test('at phone width the exams break no word inside itself', async () => {
+    const { browser, page } = await openDevice(device, widths[0]);
+    try {
+      await openedTab(page, 'exams');
+      await page.getByText('Written', { exact: false }).first().waitFor();
+      await shot(page, 'phone-exam-rows');
+      assert.deepEqual(await brokenWords(tabPage(page)), []);
+    } finally {
+      await browser.stop();
+    }
+  });
+
+  // Where the notifications tab draws its filter column, the feed's view named by `item` (the
+  // selector of a row, or a text) and the scroll view holding it.
+  const feedLayout = (page, item) => page.evaluate((named) => {
+    const box = (element) => element.getBoundingClientRect().toJSON();
+    const tab = document.querySelector('.tab-pages > .tab-page');
+    const filter = [...tab.querySelectorAll('button')].find((button) => button.textContent.includes('Free time'));
+    const shown = named.selector ? tab.querySelector(named.selector)
+      : [...tab.querySelectorAll('.t')].find((text) => text.textContent.trim() === named.text);
+    return { column: box(filter.parentElement), item: box(shown), feed: box(shown.closest('.sc')) };
+  }, item);
+
+  test('the notifications put the filters above a feed as wide as a phone, and beside it on a desktop', async () => {
+    const request = 'bob wants to share schedules with you';
+    const requestRow = `[aria-label*="${request}"]`;
+    const phone = await openDevice(device, widths[0]);
+    try {
+      const { page } = phone;
+      await openedTab(page, 'notifications');
+      await page.getByText("You're all caught up").first().waitFor();
+      await settled(page);
+      await shot(page, 'phone-notifications-empty');
+      assert.deepEqual(await brokenWords(tabPage(page)), []);
+      const empty = await feedLayout(page, { text: "You're all caught up" });
+      assert.ok(empty.feed.width >= 340, `the feed is ${empty.feed.width} px wide in a 390 px window`);
+      assert.ok(empty.item.top >= empty.column.bottom, 'the feed stands below the filters');
+
+      // A friend's request puts an item in the feed, which the tab reloads each time it shows.
+      const lin = await backend.session('lin@example.com');
+      const bob = await backend.session('bob@example.com');
+      const linCode = await lin.call('POST', '/rest/v1/rpc/my_friend_code', {});
+      assert.equal((await bob.call('POST', '/rest/v1/rpc/request_friend_by_code', { p_code: linCode })).status, 'sent');
+      await openedTab(page, 'today');
+      await openedTab(page, 'notifications');
+      await page.locator(requestRow).first().waitFor();
+      await settled(page);
+      await shot(page, 'phone-notifications-feed');
+      assert.deepEqual(await brokenWords(tabPage(page)), []);
+      const listed = await feedLayout(page, { selector: requestRow });
+      assert.ok(listed.item.width >= 340, `a feed row is ${listed.item.width} px wide in a 390 px window`);
+      assert.ok(listed.item.top >= listed.column.bottom, 'the feed stands below the filters');
+      assert.deepEqual(await findLayoutFaults(page), []);
+    } finally {
+      await phone.browser.stop();
+    }
+    const desktop = await openDevice(device, widths[2]);
+    try {
+      const { page } = desktop;
+      await openedTab(page, 'notifications');
+      await page.locator(requestRow).first().waitFor();
+      await settled(page);
+      await shot(page, 'desktop-notifications-feed');
+      const { column, item } = await feedLayout(page, { selector: requestRow });
+      assert.equal(Math.round(column.width), 220, 'the filter column is 220 px wide');
+      assert.ok(item.left >= column.right + 27, `the feed starts at ${item.left} px, beside the filter column ending at ${column.right} px`);
+      assert.ok(item.top < column.bottom, 'the feed starts beside the filters, not below them');
+    } finally {
+      await desktop.browser.stop();
+    }
+  });
+
+  test('on a desktop a toast shows over the side panel', async () => {
+    const { browser, page } = await openDevice(device, widths[2]);
+    try {
+      await openedTab(page, 'friends');
+      // Without friends the tab offers the code in its empty state, else in its header.
+      await page.getByRole('button', { name: /^(My QR code|Show my code)$/ }).first().click();
+      await page.getByRole('button', { name: 'Reset code', exact: true }).first().click();
+      await page.locator('.layer button', { hasText: 'Reset code' }).last().click();
+      // Once the toast has come in: what a click at the middle of its text reaches.
+      const hit = await page.waitForFunction(() => {
+        const text = [...document.querySelectorAll('.t')].find((element) => element.textContent.trim() === 'New code ready');
+        if (!text || text.getAnimations({ subtree: true }).length > 0) return false;
+        let animated = false;
+        for (let node = text; node; node = node.parentElement) animated ||= node.getAnimations().length > 0;
+        if (animated) return false;
+        const box = text.getBoundingClientRect();
+        const reached = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+        return text.contains(reached) ? 'the toast' : `${reached?.tagName.toLowerCase()}.${[...(reached?.classList ?? [])].join('.')}`;
+      }, null, { timeout: 30_000 });
+      await shot(page, 'desktop-toast-over-panel');
+      assert.equal(await hit.jsonValue(), 'the toast');
+    } finally {
+      await browser.stop();
+    }
+  });
 
   // Before version 18 the shell draws its own sidebar on every device: as tall as the window
   // allows, its rows scrolling when the window is shorter than they are.

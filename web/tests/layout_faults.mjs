@@ -145,3 +145,35 @@ export async function findLayoutFaults(page) {
     return faults;
   });
 }
+
+// The words of the texts in `scope` (a locator) that a line break cuts through although they
+// are narrower than half of the scope, so a line of their own would hold them whole: each as
+// `"word" in "text"`. A longer word may break where it must.
+//
+//   assert.deepEqual(await brokenWords(page.locator('.exam-row')), []);
+export async function brokenWords(scope) {
+  return scope.evaluateAll((scopes) => {
+    const broken = [];
+    for (const box of scopes) {
+      const room = box.getBoundingClientRect().width / 2;
+      for (const text of box.querySelectorAll('.t')) {
+        // A text cut at its line limit hides the lines past it.
+        const shown = text.getBoundingClientRect();
+        const quoted = text.textContent.trim().replace(/\s+/g, ' ');
+        const walker = document.createTreeWalker(text, NodeFilter.SHOW_TEXT);
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+          for (const word of node.data.matchAll(/\S+/g)) {
+            const range = document.createRange();
+            range.setStart(node, word.index);
+            range.setEnd(node, word.index + word[0].length);
+            const fragments = [...range.getClientRects()].filter((fragment) => fragment.width > 0);
+            const width = fragments.reduce((sum, fragment) => sum + fragment.width, 0);
+            const lines = new Set(fragments.filter((fragment) => fragment.bottom <= shown.bottom + 1).map((fragment) => Math.round(fragment.top)));
+            if (lines.size > 1 && width <= room) broken.push(`"${word[0]}" in "${quoted.length > 40 ? `${quoted.slice(0, 40)}…` : quoted}"`);
+          }
+        }
+      }
+    }
+    return broken;
+  });
+}

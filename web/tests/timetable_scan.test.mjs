@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+import { brokenWords } from './layout_faults.mjs';
 import { eventually, settled } from './page_waits.mjs';
 import { blankPicture, drop, dropPicture } from './picture_drops.mjs';
 
@@ -161,6 +162,14 @@ describe('the timetable scan', () => {
       await shows(page, 'Already in your week');
       await settled(page);
       await page.screenshot({ path: `${shots}/scan-results-${name}.png` });
+      // The mark keeps to one line, and the class's texts beside it wrap between their words.
+      const lines = await page.locator('.t:text-is("Already in your week")').evaluateAll((marks) => marks.map((mark) => {
+        const range = document.createRange();
+        range.selectNodeContents(mark);
+        return new Set([...range.getClientRects()].map((line) => Math.round(line.top))).size;
+      }));
+      assert.ok(lines.length > 0 && lines.every((count) => count === 1), `the marks take ${lines.join(', ')} lines at ${name} width`);
+      assert.deepEqual(await brokenWords(page.locator('.v:has(> .t:text-is("Classes found"))')), [], `at ${name} width`);
     }
     await press(page, 'Cancel');
     await absent(page, 'Classes found');
