@@ -450,6 +450,18 @@ cv::Mat colourEdges(const cv::Mat& wholePage, const cv::Mat& wholeFill, const cv
     // Closed where the noise moved its middle a pixel more, and on at its ends.
     cv::Size onward = down ? cv::Size(3, 2 * reach + 1) : cv::Size(2 * reach + 1, 3);
     cv::dilate(edge, edge, cv::getStructuringElement(cv::MORPH_RECT, onward));
+    // On to the fill's outline, through the pixels with fill on both sides: by a block's
+    // corner the ink the reading shades draw round a fill against the paper leaves the
+    // windows there too little of the fill, and the edge stopped as far short of the
+    // corner as the ink and a window reach.
+    cv::Mat between = cv::Mat::zeros(page.size(), CV_8U);
+    between(inner) = fill(inner + step) & fill(inner - step);
+    cv::Mat onwards = cv::getStructuringElement(cv::MORPH_RECT, down ? cv::Size(1, 3) : cv::Size(3, 1));
+    for (int pixel = 0; pixel < 2 * along; ++pixel) {
+      cv::Mat grown;
+      cv::dilate(edge, grown, onwards);
+      edge |= grown & between;
+    }
     edges |= edge;
   }
   // An edge stops short of the fill's outline, where a ruling or the blur leaves its
@@ -580,9 +592,13 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   // Blocks of colour count as cells too, unless ruled lines already enclose them:
   // the edges of a light fill on white pass for lines, but seldom enclose it.
   cv::Mat fill = colourFill(page);
+  // The rulings part blocks too: the reading shades draw a line of ink where a fill
+  // meets a darker one or a dark band, too wide for the colours either side to be
+  // compared across it.
+  cv::Mat parted = fill & ~lines;
   cv::Mat walls;
-  cv::bitwise_not(fill, walls);
-  wallColourSteps(page, ink, fill, walls);
+  cv::bitwise_not(parted, walls);
+  wallColourSteps(page, ink, parted, walls);
   // A block inside a ruled cell read without colour stays: the cell is two merged by a
   // ruling a photo lost, or holds the block within a white margin. A coloured ruled cell
   // holding two blocks or more is as many classes of their own colours, touching with no

@@ -385,5 +385,38 @@ TEST(ColourBlocks, PaleClassesTouchingInAPhotoAreACellEach) {
   }
 }
 
+// The reading shades draw a line of ink where a fill meets a darker one or a dark band,
+// wider than the windows that compare the colours either side reach past: the line parts
+// the blocks as a ruling does, and a class touching the band is a cell of its own.
+TEST(ColourBlocks, ALineOfInkBetweenFillsPartsThem) {
+  cv::Mat page(600, 1200, CV_8UC3, cv::Scalar(255, 255, 255));
+  cv::Mat ink = cv::Mat::zeros(page.size(), CV_8U);
+  cv::Rect band(40, 40, 1100, 60);
+  page(band).setTo(bgrOf("#7C3AED"));
+  const std::vector<ColourBlock> blocks = {
+      {{300, 100, 240, 130}, "#D2DCF7"}, {{700, 260, 240, 130}, "#9BF6FF"}, {{700, 390, 240, 130}, "#BDB2FF"}};
+  drawBlocks(page, blocks, 30);
+  darkInkOf(page).copyTo(ink);
+  for (const cv::Rect& line : {cv::Rect(40, 97, 1100, 6), cv::Rect(700, 387, 240, 6)}) ink(line).setTo(255);
+  expectACellEach(findTableGrid(page, ink), blocks);
+}
+
+// Where a tall block meets a short one beside it, the ink the reading shades draw along
+// the tall block's side against the paper runs on a little way past the short one's
+// corners, blurred and sent as a JPEG: the edge between them is found all the same,
+// from corner to corner.
+TEST(ColourBlocks, AnEdgeRunsOnPastTheInkRoundACorner) {
+  cv::Mat page(600, 1000, CV_8UC3, cv::Scalar(255, 255, 255));
+  const std::vector<ColourBlock> blocks = {{{100, 250, 280, 80}, "#FFC6FF"}, {{380, 150, 280, 240}, "#FFADAD"}};
+  drawBlocks(page, blocks, 30);
+  cv::GaussianBlur(page, page, {0, 0}, 1.0);
+  std::vector<unsigned char> bytes;
+  cv::imencode(".jpg", page, bytes, {cv::IMWRITE_JPEG_QUALITY, 80});
+  page = cv::imdecode(bytes, cv::IMREAD_COLOR);
+  cv::Mat ink = darkInkOf(page);
+  for (const cv::Rect& side : {cv::Rect(380, 150, 6, 114), cv::Rect(380, 316, 6, 74)}) ink(side).setTo(255);
+  expectACellEach(findTableGrid(page, ink), blocks);
+}
+
 }  // namespace
 }  // namespace quorvel::server::reader
