@@ -667,6 +667,14 @@ std::optional<RoomInSubject> roomInSubject(const std::string& subject, const std
 
 bool completesRoom(const std::string& line, const std::string& next) {
   if (next.empty() || next.find(' ') != std::string::npos) return false;
+  // A code of one capital, "Amphi" over "A", only after a room word read right of four
+  // letters or more: a capital alone is a speck's reading as often.
+  if (next.size() == 1 && std::isupper(static_cast<unsigned char>(next[0]))) {
+    std::vector<std::string> words = wordsOf(line);
+    if (words.empty()) return false;
+    std::string word = withoutScraps(words.back());
+    return isRoomWord(word) && text::graphemeCount(word) >= 4;
+  }
   RoomWithin joined = roomWithin(line + " " + next);
   return !joined.room.empty() && joined.after.empty();
 }

@@ -103,7 +103,9 @@ struct RoomInSubject {
 std::optional<RoomInSubject> roomInSubject(const std::string& subject, const std::vector<std::string>& pageRooms);
 
 // Whether `next`, one word, is the code of a room whose word ends `line`, so the two are
-// one room a cell's line wrapped: "Aula" over "2", "Prática · Sala" over "B7".
+// one room a cell's line wrapped: "Aula" over "2", "Prática · Sala" over "B7", "Cours ·
+// Amphi" over "A". A capital alone completes a room word of four letters or more read
+// right only: "HS" over "A" is no room.
 bool completesRoom(const std::string& line, const std::string& next);
 
 // The text without the marks a speck or a ruling left at its ends: a letter or dash

@@ -871,6 +871,13 @@ TEST(ClassWords, TheMarkATypesDotLeftBeforeARoomIsNoPartOfIt) {
   EXPECT_EQ(roomWithin("Pr\u00e1tica \u00b7Sala 204"), (RoomWithin{"Pr\u00e1tica", "\u00b7Sala 204", ""}));
   EXPECT_EQ(mendedRoom("\u00abHS 1"), "HS 1");
   EXPECT_TRUE(completesRoom("Praktikum \u00abHS", "1"));
+  // A code of one capital completes a long room word read right, and nothing else.
+  EXPECT_TRUE(completesRoom("Cours - Amphi", "A"));
+  EXPECT_TRUE(completesRoom("Hall", "B"));
+  EXPECT_FALSE(completesRoom("Cours - HS", "A"));
+  EXPECT_FALSE(completesRoom("Cours - Amphu", "A"));
+  EXPECT_FALSE(completesRoom("Vitamin", "A"));
+  EXPECT_FALSE(completesRoom("Amphi", "a"));
   // The dot before the type read as a dash; a dash within the room's code stays.
   EXPECT_EQ(roomWithin("HS 1-Ubung"), (RoomWithin{"", "HS 1", "Ubung"}));
   EXPECT_EQ(roomWithin("Informatik Raum 2.14-Seminar"), (RoomWithin{"Informatik", "Raum 2.14", "Seminar"}));
