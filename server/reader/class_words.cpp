@@ -381,15 +381,17 @@ std::map<std::string, std::string> wordsOfThePage(const std::map<std::string, in
 }
 
 // How many letters a photo misread in a kind of class of seven letters or more to read
-// it as `folded`, its first letter right: an "m" read as "rn" is one, and so is a long
-// kind's first letter lost to a ruling or a speck, "{sercitazione". Far more where it
-// is none of those.
+// it as `folded`, its first letter right: an "m" read as "rn" or "rr" is one, and so is
+// a long kind's first letter lost to a ruling or a speck, "{sercitazione". Far more
+// where it is none of those.
 std::size_t lettersOffTheKind(const std::string& folded, const std::string& kind) {
   constexpr std::size_t far = 100;
   if (kind.size() < 7 || folded.empty()) return far;
   std::string joined = folded;
-  for (std::size_t at = joined.find("rn"); at != std::string::npos; at = joined.find("rn", at))
-    joined.replace(at, 2, "m");
+  for (std::string_view strokes : {"rn", "rr"}) {
+    for (std::size_t at = joined.find(strokes); at != std::string::npos; at = joined.find(strokes, at))
+      joined.replace(at, 2, "m");
+  }
   std::size_t apart = far;
   if (folded[0] == kind[0]) apart = std::min(lettersApart(folded, kind), lettersApart(joined, kind));
   if (kind.size() >= 10 && folded[0] == kind[1])

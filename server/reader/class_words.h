@@ -17,9 +17,9 @@ bool isClassType(std::string_view text);
 
 // A kind of class a photo read a letter or two off: "Tutorkum" for "Tutorium",
 // "Serrinari" for "Seminari", "Loborotorio" for "Laboratorio", "Serninario" for
-// "Seminario" (an "m" read as "rn" is one letter). Only of the kinds of seven letters or
-// more, with the first letter right, or of ten or more with it lost to a speck,
-// "sercitazione": shorter ones are too near other words.
+// "Seminario", "Serrunari" for "Seminari" (an "m" read as "rn" or "rr" is one letter).
+// Only of the kinds of seven letters or more, with the first letter right, or of ten or
+// more with it lost to a speck, "sercitazione": shorter ones are too near other words.
 bool isBlurredClassType(std::string_view text);
 
 // The kind of class a photo read a letter or two off, as printed: "Tutorkum" is

@@ -592,6 +592,7 @@ TEST(ClassWords, AKindAPhotoMisreadIsTheKindItIsNearest) {
       {"Prética", "Prática"},
       {"Teórico", "Teórica"},
       {"Serninério", "Seminário"},
+      {"Serrunari", "Seminari"},
       {"Tutorlum", "Tutorium"},
       {"sercitarione", "Esercitazione"},
       // Two kinds as near, a kind read right, and words near none.
