@@ -20,6 +20,8 @@ bool isClassType(std::string_view text);
 // "Seminario", "Serrunari" for "Seminari" (an "m" read as "rn" or "rr" is one letter).
 // Only of the kinds of seven letters or more, with the first letter right, or of ten or
 // more with it lost to a speck, "sercitazione": shorter ones are too near other words.
+// A kind of five letters or more whose first letter is marked in print is read with
+// that letter alone misread, its mark lost, "Obung" for "Übung"; "Tours" is no "Cours".
 bool isBlurredClassType(std::string_view text);
 
 // The kind of class a photo read a letter or two off, as printed: "Tutorkum" is

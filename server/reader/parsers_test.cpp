@@ -595,6 +595,9 @@ TEST(ClassWords, AKindAPhotoMisreadIsTheKindItIsNearest) {
       {"Serrunari", "Seminari"},
       {"Tutorlum", "Tutorium"},
       {"sercitarione", "Esercitazione"},
+      // A short kind whose marked first letter a photo read bare, as another letter.
+      {"Obung", "Übung"},
+      {"Dbung", "Übung"},
       // Two kinds as near, a kind read right, and words near none.
       {"Priitica", std::nullopt},
       {"Seminarl", std::nullopt},
@@ -602,6 +605,9 @@ TEST(ClassWords, AKindAPhotoMisreadIsTheKindItIsNearest) {
       {"Statistica", std::nullopt},
       {"Economia", std::nullopt},
       {"Prac", std::nullopt},
+      {"Tours", std::nullopt},
+      {"Obst", std::nullopt},
+      {"Oberung", std::nullopt},
       {"Clase prática", std::nullopt},
   };
   for (const Case& item : cases) EXPECT_EQ(nearestClassType(item.read), item.kind) << item.read;
@@ -622,6 +628,7 @@ TEST(ClassWords, AnExamKindIsReadAsPrinted) {
       {"KLAUSVR", "KLAUSUR"},
       {"Wrltten exam", "Written exam"},
       {"Ecrit", "Écrit"},
+      {"Fcrit", "Écrit"},
       {"Orel exam", "Oral exam"},
       {"Escriu", "Escrit"},
       // Read right, too short to mend, and words that are no exam's kind.
