@@ -509,10 +509,11 @@ TEST(CourseCodes, ACodeIsReadAgainInTheShapeOfItsCalendar) {
     std::optional<std::string> code;
   };
   const Case cases[] = {
-      {"B10102", "BIO102"},     {"810187", "BIO187"},       {"STAI41", "STA141"},     {"Eco17s", "ECO175"},
-      {"PROZ33", "PRO233"},     {"\u2018MIC426", "MIC426"}, {"$0C382", "SOC382"},     {"DRE 206 :", "DRE206"},
-      {"8/0360", "BIO360"},     {"CEL4SS", "CEL455"},       {"Quiiss", "QUI155"},     {"Fisica", std::nullopt},
-      {"Física", std::nullopt}, {"CS201", std::nullopt},    {"MATH01", std::nullopt}, {"221", std::nullopt},
+      {"B10102", "BIO102"},     {"810187", "BIO187"},       {"STAI41", "STA141"},    {"Eco17s", "ECO175"},
+      {"PROZ33", "PRO233"},     {"\u2018MIC426", "MIC426"}, {"$0C382", "SOC382"},    {"DRE 206 :", "DRE206"},
+      {"8/0360", "BIO360"},     {"CEL4SS", "CEL455"},       {"Quiiss", "QUI155"},    {"GEO0463", "GEO463"},
+      {"Fisica", std::nullopt}, {"Física", std::nullopt},   {"CS201", std::nullopt}, {"MATH01", std::nullopt},
+      {"221", std::nullopt},    {"GEO2463", std::nullopt},
   };
   for (const Case& item : cases) EXPECT_EQ(codeOfShape(item.read, {3, 3}), item.code) << item.read;
 }
@@ -529,9 +530,13 @@ TEST(CourseCodes, ALetterAPhotoMisreadInACodeIsTheOneItsSubjectNames) {
       {"ELF266", "Elektrotechnik", "ELE266"},
       {"HLS383", "Hist\u00f3ria", "HIS383"},
       {"CHL405", "Chimica", "CHI405"},
+      {"HiS433", "Hist\u00f3ria", "HIS433"},
+      {"FILI75", "Filosofia", "FIL175"},
       // Letters the subject's as read, or more than one look-alike, or other letters off,
       // stay; as do codes of another shape and subjects too short to tell.
       {"BIO445", "Biologia", std::nullopt},
+      {"BI0160", "Biologia", std::nullopt},
+      {"QU1283", "Qu\u00edmica", std::nullopt},
       {"INF373", "Analysis", std::nullopt},
       {"DMR492", "Diritto", std::nullopt},
       {"BLD445", "Biologia", std::nullopt},
