@@ -380,16 +380,29 @@ std::map<std::string, std::string> wordsOfThePage(const std::map<std::string, in
   return written;
 }
 
+// Whether `folded` is the kind `printed` (folded as `kind`) with its first letter, marked
+// in print, misread: the mark lost, the letter under it reads as another of its shape,
+// "Obung" for "Übung". The rest of a kind of five letters or more read right: a word of
+// a letter off an unmarked kind as short, "Tours" of "Cours", is as likely a word.
+bool markedFirstLetterMisread(const std::string& folded, const std::string& kind, std::string_view printed) {
+  return kind.size() >= 5 && folded.size() == kind.size() && !printed.empty() &&
+         static_cast<unsigned char>(printed[0]) >= 0x80 && std::isalpha(static_cast<unsigned char>(folded[0])) &&
+         folded[0] != kind[0] && folded.compare(1, std::string::npos, kind, 1) == 0;
+}
+
 // How many letters a photo misread in a kind of class of seven letters or more to read
-// it as `folded`, its first letter right: an "m" read as "rn" is one, and so is a long
-// kind's first letter lost to a ruling or a speck, "{sercitazione". Far more where it
-// is none of those.
-std::size_t lettersOffTheKind(const std::string& folded, const std::string& kind) {
+// it as `folded`, its first letter right: an "m" read as "rn" or "rr" is one, and so is
+// a long kind's first letter lost to a ruling or a speck, "{sercitazione", and a
+// shorter one's marked first letter misread, "Obung". Far more where it is none of those.
+std::size_t lettersOffTheKind(const std::string& folded, const std::string& kind, std::string_view printed) {
   constexpr std::size_t far = 100;
-  if (kind.size() < 7 || folded.empty()) return far;
+  if (markedFirstLetterMisread(folded, kind, printed)) return 1;
+  if (kind.size() < 7 || folded.size() < 7) return far;
   std::string joined = folded;
-  for (std::size_t at = joined.find("rn"); at != std::string::npos; at = joined.find("rn", at))
-    joined.replace(at, 2, "m");
+  for (std::string_view strokes : {"rn", "rr"}) {
+    for (std::size_t at = joined.find(strokes); at != std::string::npos; at = joined.find(strokes, at))
+      joined.replace(at, 2, "m");
+  }
   std::size_t apart = far;
   if (folded[0] == kind[0]) apart = std::min(lettersApart(folded, kind), lettersApart(joined, kind));
   if (kind.size() >= 10 && folded[0] == kind[1])
@@ -397,19 +410,23 @@ std::size_t lettersOffTheKind(const std::string& folded, const std::string& kind
   return apart;
 }
 
+// The shortest read `lettersOffTheKind` may take for a kind.
+constexpr std::size_t shortestBlurredKind = 5;
+
 // Of `printed`, folded as `kinds`, the kind a photo read `text` a letter or two off, as
 // printed: none where two kinds are as near or the kind is read right.
 std::optional<std::string> nearestKind(std::string_view text, std::span<const std::string_view> printed,
                                        const std::vector<std::string>& kinds) {
   std::string folded = foldWord(text);
-  if (folded.size() < 7 || folded.find(' ') != std::string::npos ||
+  if (folded.size() < shortestBlurredKind || folded.find(' ') != std::string::npos ||
       std::find(kinds.begin(), kinds.end(), folded) != kinds.end())
     return std::nullopt;
   std::size_t nearest = 3;
   std::optional<std::string> kind;
   bool several = false;
-  for (const std::string& word : kinds) {
-    std::size_t apart = lettersOffTheKind(folded, word);
+  for (std::size_t at = 0; at < kinds.size(); ++at) {
+    const std::string& word = kinds[at];
+    std::size_t apart = lettersOffTheKind(folded, word, printed[at]);
     if (apart > 2 || apart > nearest || word == kind) continue;
     if (apart == nearest) several = true;
     else nearest = apart, kind = word, several = false;
@@ -437,9 +454,9 @@ bool isClassType(std::string_view text) {
 
 bool isBlurredClassType(std::string_view text) {
   std::string folded = foldWord(text);
-  if (folded.size() < 7 || folded.find(' ') != std::string::npos) return false;
-  for (const std::string& word : foldedClassTypes()) {
-    if (lettersOffTheKind(folded, word) <= 2) return true;
+  if (folded.size() < shortestBlurredKind || folded.find(' ') != std::string::npos) return false;
+  for (std::size_t at = 0; at < foldedClassTypes().size(); ++at) {
+    if (lettersOffTheKind(folded, foldedClassTypes()[at], classTypes[at]) <= 2) return true;
   }
   return false;
 }
@@ -667,6 +684,14 @@ std::optional<RoomInSubject> roomInSubject(const std::string& subject, const std
 
 bool completesRoom(const std::string& line, const std::string& next) {
   if (next.empty() || next.find(' ') != std::string::npos) return false;
+  // A code of one capital, "Amphi" over "A", only after a room word read right of four
+  // letters or more: a capital alone is a speck's reading as often.
+  if (next.size() == 1 && std::isupper(static_cast<unsigned char>(next[0]))) {
+    std::vector<std::string> words = wordsOf(line);
+    if (words.empty()) return false;
+    std::string word = withoutScraps(words.back());
+    return isRoomWord(word) && text::graphemeCount(word) >= 4;
+  }
   RoomWithin joined = roomWithin(line + " " + next);
   return !joined.room.empty() && joined.after.empty();
 }

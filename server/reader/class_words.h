@@ -17,9 +17,11 @@ bool isClassType(std::string_view text);
 
 // A kind of class a photo read a letter or two off: "Tutorkum" for "Tutorium",
 // "Serrinari" for "Seminari", "Loborotorio" for "Laboratorio", "Serninario" for
-// "Seminario" (an "m" read as "rn" is one letter). Only of the kinds of seven letters or
-// more, with the first letter right, or of ten or more with it lost to a speck,
-// "sercitazione": shorter ones are too near other words.
+// "Seminario", "Serrunari" for "Seminari" (an "m" read as "rn" or "rr" is one letter).
+// Only of the kinds of seven letters or more, with the first letter right, or of ten or
+// more with it lost to a speck, "sercitazione": shorter ones are too near other words.
+// A kind of five letters or more whose first letter is marked in print is read with
+// that letter alone misread, its mark lost, "Obung" for "Übung"; "Tours" is no "Cours".
 bool isBlurredClassType(std::string_view text);
 
 // The kind of class a photo read a letter or two off, as printed: "Tutorkum" is
@@ -103,7 +105,9 @@ struct RoomInSubject {
 std::optional<RoomInSubject> roomInSubject(const std::string& subject, const std::vector<std::string>& pageRooms);
 
 // Whether `next`, one word, is the code of a room whose word ends `line`, so the two are
-// one room a cell's line wrapped: "Aula" over "2", "Prática · Sala" over "B7".
+// one room a cell's line wrapped: "Aula" over "2", "Prática · Sala" over "B7", "Cours ·
+// Amphi" over "A". A capital alone completes a room word of four letters or more read
+// right only: "HS" over "A" is no room.
 bool completesRoom(const std::string& line, const std::string& next);
 
 // The text without the marks a speck or a ruling left at its ends: a letter or dash

@@ -105,6 +105,27 @@ std::optional<CodeMatch> codeAt(std::string_view text, std::size_t at) {
 // gains round it, and the spaces within it.
 bool strayMark(unsigned char c) { return !std::isalnum(c) && c != '$' && c != '/' && c != '|'; }
 
+// `code` read as `letters` of `first`, a subject's first word folded, then digits, and
+// how many characters that puts back; none where a character is none a photo makes of
+// the subject's letter or of a digit.
+std::optional<std::pair<std::string, std::size_t>> codeOfLetters(std::string_view code, std::string_view first,
+                                                                 std::size_t letters) {
+  std::string mended(code);
+  std::size_t changed = 0;
+  for (std::size_t at = 0; at < code.size(); ++at) {
+    char read = code[at];
+    char printed = at < letters ? char(std::toupper(static_cast<unsigned char>(first[at]))) : 0;
+    if (at < letters ? read == printed : digit(code, at)) continue;
+    if (at < letters && std::isupper(static_cast<unsigned char>(printed)) &&
+        (letterReadAs(read) == printed || lookAlike(read, printed)))
+      mended[at] = printed;
+    else if (at >= letters && digitReadAs(read)) mended[at] = digitReadAs(read);
+    else return std::nullopt;
+    ++changed;
+  }
+  return std::pair(mended, changed);
+}
+
 }  // namespace
 
 std::optional<CodeShape> codeShapeOf(std::string_view code) {
@@ -117,19 +138,20 @@ std::optional<CodeShape> codeShapeOf(std::string_view code) {
 }
 
 std::optional<std::string> codeOfSubject(std::string_view code, std::string_view subject) {
-  std::optional<CodeShape> shape = codeShapeOf(code);
   std::string first = foldWord(subject.substr(0, subject.find(' ')));
-  if (!shape || first.size() < shape->letters) return std::nullopt;
-  std::string mended(code);
-  std::size_t changed = 0;
-  for (std::size_t at = 0; at < shape->letters; ++at) {
-    char printed = char(std::toupper(static_cast<unsigned char>(first[at])));
-    if (mended[at] == printed) continue;
-    if (!lookAlike(mended[at], printed)) return std::nullopt;
-    mended[at] = printed, ++changed;
+  // Where the letters end is the subject's: a photo may have read the number's first
+  // digit as a letter, "FILI75", or a letter as its look-alike, "BLO445", "HiS433".
+  std::optional<std::string> found;
+  for (std::size_t letters = 2; letters <= 5 && letters + 2 <= code.size() && letters <= first.size(); ++letters) {
+    auto read = codeOfLetters(code, first, letters);
+    if (!read) continue;
+    // The subject's first letters as read, then digits: the code was read right.
+    if (read->second == 0) return std::nullopt;
+    if (read->second > 1) continue;
+    if (found) return std::nullopt;
+    found = read->first;
   }
-  if (changed != 1) return std::nullopt;
-  return mended;
+  return found;
 }
 
 std::optional<CodeShape> commonCodeShape(const std::vector<std::string>& codes) {
@@ -171,6 +193,11 @@ std::optional<std::string> codeOfShape(std::string_view text, CodeShape shape) {
     else if (byte >= 0x80) return std::nullopt;
     else if (!strayMark(byte)) marks += char(byte);
   }
+  // The letters' last one read twice, as itself and as its digit: "GEO0463".
+  if (marks.size() == shape.letters + shape.digits + 1 &&
+      std::isupper(static_cast<unsigned char>(marks[shape.letters - 1])) && digit(marks, shape.letters) &&
+      letterReadAs(marks[shape.letters]) == marks[shape.letters - 1])
+    marks.erase(shape.letters, 1);
   if (marks.size() != shape.letters + shape.digits) return std::nullopt;
   std::string code;
   for (std::size_t at = 0; at < marks.size(); ++at) {

@@ -45,13 +45,16 @@ std::optional<CodeShape> commonCodeShape(const std::vector<std::string>& codes);
 // `text` read as a code of `shape`, the shape the other codes of its calendar share:
 // the quotes and stops a blurred cell gains round it dropped, digits read for letters
 // in its letters ("B10102" as "BIO102", "$OC225" as "SOC225") and letters for digits
-// in its number ("STAI41" as "STA141"); none when it cannot be one.
+// in its number ("STAI41" as "STA141"), and a last letter read twice, as itself and its
+// digit, read once ("GEO0463" as "GEO463"); none when it cannot be one.
 std::optional<std::string> codeOfShape(std::string_view text, CodeShape shape);
 
-// `code`, of capital letters then digits, with the one letter a photo read as another
-// of its shape put back where the letters name its subject: "BLO445" of "Biologia" is
-// "BIO445", "GFO136" of "Geografía" "GEO136". None where the letters are the subject's
-// first ones as read, or differ from them by more than one such letter: "INF373" of
+// `code` with the one character a photo read as another of its shape put back where
+// its letters name its subject: "BLO445" of "Biologia" is "BIO445", "GFO136" of
+// "Geografía" "GEO136", "HiS433" of "História" "HIS433", and "FILI75" of "Filosofia",
+// its number's first digit read as a letter, "FIL175". None where the code reads as
+// the subject's first letters then digits as it is, "BI0160" of "Biologia" as well as
+// "BIO160", or differs from them by more than one such character: "INF373" of
 // "Analysis", "DMR492" of "Diritto".
 std::optional<std::string> codeOfSubject(std::string_view code, std::string_view subject);
 

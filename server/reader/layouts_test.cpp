@@ -391,7 +391,8 @@ TEST(TimetableLayout, DaysDownCellsSpanTheColumnsTheyFill) {
 
 // A subject wraps onto the next line of its cell only where the next word would not
 // fit beside it. A line that would have, a teacher's or a kind's a photo garbled ("Prol
-// Silva", "Obung" for "Übung"), stands on its own and is no part of the subject.
+// Silva", "Obung" for "Übung"), stands on its own and is no part of the subject; the
+// kind is the class's type.
 TEST(TimetableLayout, ALineThatWouldHaveFitBesideTheSubjectIsNoneOfIt) {
   struct Case {
     const char* name;
@@ -424,7 +425,7 @@ TEST(TimetableLayout, ALineThatWouldHaveFitBesideTheSubjectIsNoneOfIt) {
   append(words, wordsAt("HS 1", 210, 208));
   TimetableReading reading = readTimetableLayout(words, {{{200, 150, 240, 100}, {}}});
   ASSERT_EQ(reading.classes.size(), 1u);
-  EXPECT_EQ(reading.classes[0], (ReadClass{"Statistik", "HS 1", "", 1, "08:00", "10:00", false, {}}));
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Statistik", "HS 1", "Übung", 1, "08:00", "10:00", false, {}}));
 }
 
 // The rulings between the hour labels over a ruled days-down grid read as bars, "| 8h00

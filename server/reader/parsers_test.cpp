@@ -509,10 +509,11 @@ TEST(CourseCodes, ACodeIsReadAgainInTheShapeOfItsCalendar) {
     std::optional<std::string> code;
   };
   const Case cases[] = {
-      {"B10102", "BIO102"},     {"810187", "BIO187"},       {"STAI41", "STA141"},     {"Eco17s", "ECO175"},
-      {"PROZ33", "PRO233"},     {"\u2018MIC426", "MIC426"}, {"$0C382", "SOC382"},     {"DRE 206 :", "DRE206"},
-      {"8/0360", "BIO360"},     {"CEL4SS", "CEL455"},       {"Quiiss", "QUI155"},     {"Fisica", std::nullopt},
-      {"Física", std::nullopt}, {"CS201", std::nullopt},    {"MATH01", std::nullopt}, {"221", std::nullopt},
+      {"B10102", "BIO102"},     {"810187", "BIO187"},       {"STAI41", "STA141"},    {"Eco17s", "ECO175"},
+      {"PROZ33", "PRO233"},     {"\u2018MIC426", "MIC426"}, {"$0C382", "SOC382"},    {"DRE 206 :", "DRE206"},
+      {"8/0360", "BIO360"},     {"CEL4SS", "CEL455"},       {"Quiiss", "QUI155"},    {"GEO0463", "GEO463"},
+      {"Fisica", std::nullopt}, {"Física", std::nullopt},   {"CS201", std::nullopt}, {"MATH01", std::nullopt},
+      {"221", std::nullopt},    {"GEO2463", std::nullopt},
   };
   for (const Case& item : cases) EXPECT_EQ(codeOfShape(item.read, {3, 3}), item.code) << item.read;
 }
@@ -529,9 +530,13 @@ TEST(CourseCodes, ALetterAPhotoMisreadInACodeIsTheOneItsSubjectNames) {
       {"ELF266", "Elektrotechnik", "ELE266"},
       {"HLS383", "Hist\u00f3ria", "HIS383"},
       {"CHL405", "Chimica", "CHI405"},
+      {"HiS433", "Hist\u00f3ria", "HIS433"},
+      {"FILI75", "Filosofia", "FIL175"},
       // Letters the subject's as read, or more than one look-alike, or other letters off,
       // stay; as do codes of another shape and subjects too short to tell.
       {"BIO445", "Biologia", std::nullopt},
+      {"BI0160", "Biologia", std::nullopt},
+      {"QU1283", "Qu\u00edmica", std::nullopt},
       {"INF373", "Analysis", std::nullopt},
       {"DMR492", "Diritto", std::nullopt},
       {"BLD445", "Biologia", std::nullopt},
@@ -592,8 +597,12 @@ TEST(ClassWords, AKindAPhotoMisreadIsTheKindItIsNearest) {
       {"Prética", "Prática"},
       {"Teórico", "Teórica"},
       {"Serninério", "Seminário"},
+      {"Serrunari", "Seminari"},
       {"Tutorlum", "Tutorium"},
       {"sercitarione", "Esercitazione"},
+      // A short kind whose marked first letter a photo read bare, as another letter.
+      {"Obung", "Übung"},
+      {"Dbung", "Übung"},
       // Two kinds as near, a kind read right, and words near none.
       {"Priitica", std::nullopt},
       {"Seminarl", std::nullopt},
@@ -601,6 +610,9 @@ TEST(ClassWords, AKindAPhotoMisreadIsTheKindItIsNearest) {
       {"Statistica", std::nullopt},
       {"Economia", std::nullopt},
       {"Prac", std::nullopt},
+      {"Tours", std::nullopt},
+      {"Obst", std::nullopt},
+      {"Oberung", std::nullopt},
       {"Clase prática", std::nullopt},
   };
   for (const Case& item : cases) EXPECT_EQ(nearestClassType(item.read), item.kind) << item.read;
@@ -621,6 +633,7 @@ TEST(ClassWords, AnExamKindIsReadAsPrinted) {
       {"KLAUSVR", "KLAUSUR"},
       {"Wrltten exam", "Written exam"},
       {"Ecrit", "Écrit"},
+      {"Fcrit", "Écrit"},
       {"Orel exam", "Oral exam"},
       {"Escriu", "Escrit"},
       // Read right, too short to mend, and words that are no exam's kind.
@@ -871,6 +884,13 @@ TEST(ClassWords, TheMarkATypesDotLeftBeforeARoomIsNoPartOfIt) {
   EXPECT_EQ(roomWithin("Pr\u00e1tica \u00b7Sala 204"), (RoomWithin{"Pr\u00e1tica", "\u00b7Sala 204", ""}));
   EXPECT_EQ(mendedRoom("\u00abHS 1"), "HS 1");
   EXPECT_TRUE(completesRoom("Praktikum \u00abHS", "1"));
+  // A code of one capital completes a long room word read right, and nothing else.
+  EXPECT_TRUE(completesRoom("Cours - Amphi", "A"));
+  EXPECT_TRUE(completesRoom("Hall", "B"));
+  EXPECT_FALSE(completesRoom("Cours - HS", "A"));
+  EXPECT_FALSE(completesRoom("Cours - Amphu", "A"));
+  EXPECT_FALSE(completesRoom("Vitamin", "A"));
+  EXPECT_FALSE(completesRoom("Amphi", "a"));
   // The dot before the type read as a dash; a dash within the room's code stays.
   EXPECT_EQ(roomWithin("HS 1-Ubung"), (RoomWithin{"", "HS 1", "Ubung"}));
   EXPECT_EQ(roomWithin("Informatik Raum 2.14-Seminar"), (RoomWithin{"Informatik", "Raum 2.14", "Seminar"}));
