@@ -297,17 +297,18 @@ private:
     return span(date, at, last);
   }
 
-  // The mark of "05,04.2027" or "05.04,2027", a day whose dot or slash a photo read as a
-  // comma: the three numbers, the last a full year, make the date plain. A comma between
-  // numbers alone, "12,5" or "3,5,2027", stays what it is.
+  // The mark of "05,04.2027", "05.04,2027" or "02.12:2027", a day whose dot or slash a
+  // photo read as a comma or a colon: the three numbers, the last a full year, make the
+  // date plain. Such a mark between numbers alone, "12,5", "3,5,2027" or "9:30", stays what it is.
   std::optional<std::string_view> markAPhotoMisread(std::size_t at) const {
     if (!isNumber(at, 2) || !adjacent(at + 2) || !adjacent(at + 3) || !isNumber(at + 4, 4) ||
         tokens[at + 4].digits != 4 || !isYear(tokens[at + 4])) {
       return std::nullopt;
     }
     auto dated = [this](std::size_t mark) { return isSign(mark, ".") || isSign(mark, "/"); };
-    if (isSign(at + 1, ",") && dated(at + 3)) return tokens[at + 3].text;
-    if (isSign(at + 3, ",") && dated(at + 1)) return tokens[at + 1].text;
+    auto misread = [this](std::size_t mark) { return isSign(mark, ",") || isSign(mark, ":"); };
+    if (misread(at + 1) && dated(at + 3)) return tokens[at + 3].text;
+    if (misread(at + 3) && dated(at + 1)) return tokens[at + 1].text;
     return std::nullopt;
   }
 

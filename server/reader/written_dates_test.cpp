@@ -9,7 +9,7 @@
 namespace quorvel::server::reader {
 namespace {
 
-TEST(WrittenDates, ADayWithOneMarkAPhotoReadAsAComma) {
+TEST(WrittenDates, ADayWithOneMarkAPhotoReadAsACommaOrAColon) {
   struct Case {
     const char* text;
     std::optional<std::string> day;  // "yyyy-MM-dd"
@@ -20,7 +20,9 @@ TEST(WrittenDates, ADayWithOneMarkAPhotoReadAsAComma) {
       {"5,4.2027", "2027-04-05"},
       {"12,02/2027", "2027-02-12"},
       {"12/02,2027 09:00", "2027-02-12"},
-      // A comma between numbers alone, and commas for both marks, are no date.
+      {"02.12:2027", "2027-12-02"},
+      {"02:12.2027", "2027-12-02"},
+      // A comma or a colon between numbers alone, and such marks for both, are no date.
       {"12,5", std::nullopt},
       {"3,5,2027", std::nullopt},
       {"05,04.27", std::nullopt},
@@ -28,6 +30,9 @@ TEST(WrittenDates, ADayWithOneMarkAPhotoReadAsAComma) {
       {"05,04-2027", std::nullopt},
       {"31,02.2027", std::nullopt},
       {"105,04.2027", std::nullopt},
+      {"9:30", std::nullopt},
+      {"02:12:2027", std::nullopt},
+      {"09:30-2027", std::nullopt},
   };
   for (const Case& item : cases) {
     std::vector<FoundDate> found = findDates(item.text);
