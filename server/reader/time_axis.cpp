@@ -31,23 +31,7 @@ int commonStep(const std::vector<int>& values) {
   return step;
 }
 
-// The times of a label down a grid's side, which holds nothing but them: a comma read
-// for the dot of "11.30" is that dot, and two times whose dash a photo lost or read as
-// a tilde are one range.
-std::vector<FoundTime> sideLabelTimes(std::string text) {
-  auto digit = [&](std::size_t at) { return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); };
-  for (std::size_t at = 1; at < text.size(); ++at) {
-    if (text[at] == ',' && digit(at - 1) && digit(at + 1) && digit(at + 2) && !digit(at + 3)) text[at] = '.';
-  }
-  std::vector<FoundTime> times = findTimes(text);
-  if (times.size() == 2 && !times[0].end && !times[1].end && times[1].start > times[0].start) {
-    return {
-        {times[0].start, times[1].start, times[0].position, times[1].position + times[1].length - times[0].position}};
-  }
-  return times;
-}
-
-// An hour label over a grid's columns as a photo leaves it, beside the times the text
+// An hour label on a grid's edge as a photo leaves it, beside the times the text
 // finds: its colon or "h" lost or read as a digit, "0800", "8800", or read as a space
 // or a dash, "08 00", "11-00".
 std::optional<int> hourLabel(std::string_view text) {
@@ -66,6 +50,29 @@ std::optional<int> hourLabel(std::string_view text) {
   int minutes = std::stoi(std::string(text.substr(hourDigits + 1)));
   if (hours > 23 || minutes > 59 || minutes % 5 != 0) return std::nullopt;
   return hours * 60 + minutes;
+}
+
+// The times of a label down a grid's side, which holds nothing but them: a comma read
+// for the dot of "11.30" is that dot, two times whose dash a photo lost or read as a
+// tilde are one range, and digits whose "h" or colon a photo lost or read as a digit,
+// "13800" or "1500", are the hour they stand for, as over a grid's columns.
+std::vector<FoundTime> sideLabelTimes(std::string text) {
+  auto digit = [&](std::size_t at) { return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); };
+  for (std::size_t at = 1; at < text.size(); ++at) {
+    if (text[at] == ',' && digit(at - 1) && digit(at + 1) && digit(at + 2) && !digit(at + 3)) text[at] = '.';
+  }
+  std::vector<FoundTime> times = findTimes(text);
+  if (times.empty()) {
+    std::size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    if (first == std::string::npos) return {};
+    if (std::optional<int> hour = hourLabel(std::string_view(text).substr(first, last + 1 - first)))
+      return {{*hour, std::nullopt, first, last + 1 - first}};
+  }
+  if (times.size() == 2 && !times[0].end && !times[1].end && times[1].start > times[0].start) {
+    return {
+        {times[0].start, times[1].start, times[0].position, times[1].position + times[1].length - times[0].position}};
+  }
+  return times;
 }
 
 }  // namespace

@@ -147,5 +147,21 @@ TEST(TimeAxis, AClassToTheFootOfTheGridEndsWithTheLastRow) {
   EXPECT_EQ(reading.classes[0].end, "12:00");
 }
 
+// A photo's side labels as one read them: most lost their "h" or had it read as a
+// digit, "13800" and "1500" for 13h00 and 15h00, and of the two read whole one is a
+// misread, "17h00" for 12h00. The digits are the hours they stand for, and the misread
+// label is off their rise.
+TEST(TimeAxis, SideLabelsThatLostTheirMarkAreTheirHours) {
+  std::vector<Word> words;
+  drawSideLabels(words, {"8hoo 7", "x", "10h00", "Lihoo", "17h00", "13800", "14800", "1500", "1600", "170"});
+  append(words, wordsAt("Statistics", 110, 50 + 5 * 60 + 8));
+  append(words, wordsAt("Room 305", 110, 50 + 5 * 60 + 30));
+  std::vector<TableCell> cells{{{100, 50 + 5 * 60, 200, 120}, "#D2DAF5"}};
+  TimetableReading reading = readTimetableLayout(words, cells);
+  ASSERT_EQ(reading.classes.size(), 1u);
+  EXPECT_EQ(reading.classes[0].start, "13:00");
+  EXPECT_EQ(reading.classes[0].end, "15:00");
+}
+
 }  // namespace
 }  // namespace quorvel::server::reader
