@@ -11,25 +11,57 @@
 namespace quorvel::server::reader {
 namespace {
 
-// The right edge of the time labels down the side of a grid, left of `beforeX` and
-// under the header: words that are each a time on the hour's fifths, as a room's
-// "2.14" is not, in the column of the leftmost, as the times inside the first day's
-// cells are no labels; none on a page without two of them.
-std::optional<int> sideLabelsRight(const std::vector<TextLine>& lines, const Box& header, int beforeX) {
-  std::vector<Box> labels;
-  for (const TextLine& line : lines) {
-    if (line.box.y <= header.bottom()) continue;
-    for (const Word& word : line.words) {
-      std::optional<int> time = parseClockTime(word.text);
-      if (word.box.right() < beforeX && time && *time % 5 == 0) labels.push_back(word.box);
+// A time label down the side of a grid: a word that is a time on the hour's fifths,
+// as a room's "2.14" is not, with the half of the day printed after it ("8:00 AM").
+struct SideLabel {
+  int left;
+  int right;
+  int height;
+};
+
+// The labels and the left edges of the other words of a line under a grid's header,
+// left of `nameLeft`.
+void sideWords(const TextLine& line, int nameLeft, std::vector<SideLabel>& labels, std::vector<int>& otherLefts) {
+  const std::vector<Word>& words = line.words;
+  for (std::size_t index = 0; index < words.size(); ++index) {
+    const Word& word = words[index];
+    if (word.box.right() >= nameLeft) continue;
+    std::optional<int> time = parseClockTime(word.text);
+    if (!time || *time % 5 != 0) {
+      otherLefts.push_back(word.box.x);
+      continue;
     }
+    SideLabel label{word.box.x, word.box.right(), word.box.height};
+    if (index + 1 < words.size()) {
+      const Word& next = words[index + 1];
+      bool close = next.box.x - word.box.right() < word.box.height && next.box.right() < nameLeft;
+      if (close && parseClockTime(word.text + " " + next.text)) label.right = next.box.right(), ++index;
+    }
+    labels.push_back(label);
+  }
+}
+
+// The right edge of the time labels down the side of a grid, under the header and left
+// of the first day's name, which begins at `nameLeft`: those in the column of the
+// leftmost. The times inside the first day's cells are no labels: the column they
+// start holds their classes' other lines as well, and more of them. None on a page
+// without two labels.
+std::optional<int> sideLabelsRight(const std::vector<TextLine>& lines, const Box& header, int nameLeft) {
+  std::vector<SideLabel> labels;
+  std::vector<int> otherLefts;
+  for (const TextLine& line : lines) {
+    if (line.box.y > header.bottom()) sideWords(line, nameLeft, labels, otherLefts);
   }
   if (labels.size() < 2) return std::nullopt;
-  int left = std::min_element(labels.begin(), labels.end(), [](auto& a, auto& b) { return a.x < b.x; })->x;
-  int right = 0;
-  for (const Box& label : labels) {
-    if (label.x - left < label.height * 2) right = std::max(right, label.right());
+  const SideLabel& leftmost =
+      *std::min_element(labels.begin(), labels.end(), [](auto& a, auto& b) { return a.left < b.left; });
+  int right = 0, inColumn = 0;
+  for (const SideLabel& label : labels) {
+    if (label.left - leftmost.left < label.height * 2) right = std::max(right, label.right), ++inColumn;
   }
+  auto others = std::count_if(otherLefts.begin(), otherLefts.end(),
+                              [&](int x) { return x >= leftmost.left - leftmost.height / 2 && x < right; });
+  if (others >= inColumn) return std::nullopt;
   return right;
 }
 
@@ -191,10 +223,7 @@ std::optional<Header> findHeader(const std::vector<TextLine>& lines) {
     bestLikeness = fitted->likeness;
     std::vector<std::pair<int, Box>> days = std::move(fitted->days);
     int namesRead = fitted->namesLike;
-    int firstRead = days.front().first;
-    int pitch = (days.back().second.centerX() - days.front().second.centerX()) /
-                std::max(1, days.back().first - days.front().first);
-    std::optional<int> sideRight = sideLabelsRight(lines, line.box, days.front().second.centerX() - pitch / 2);
+    std::optional<int> sideRight = sideLabelsRight(lines, line.box, days.front().second.x);
     days = withMisreadFirstDays(days, sideRight, line);
     std::vector<Column> columns;
     for (std::size_t index = 0; index < days.size(); ++index) {
@@ -203,9 +232,9 @@ std::optional<Header> findHeader(const std::vector<TextLine>& lines) {
       int next = index + 1 == days.size() ? centre + (centre - previous) : days[index + 1].second.centerX();
       columns.push_back({days[index].first, (previous + centre) / 2, (centre + next) / 2});
     }
-    // A day put back begins right of the times down the side, which are no class.
-    if (days.front().first < firstRead && sideRight)
-      columns.front().left = std::max(columns.front().left, *sideRight + 1);
+    // The first day begins right of the times down the side, which are no class, though
+    // its name's pitch, a name at the left of a wide column, begins it over them.
+    if (sideRight) columns.front().left = std::max(columns.front().left, *sideRight + 1);
     best = Header{line, columns, namesRead};
   }
   return best;

@@ -54,5 +54,60 @@ TEST(HeaderDays, AMisreadNameKeepsItsPlaceInTheWeek) {
   }
 }
 
+// A header of the names of a week, each `inset` px right of its column's left edge,
+// over columns 300 px wide from x = 200, with `side` down the side at `sideX`, a line
+// a row from 08:00, and classes on Monday at 08:00 and 10:00 and on Thursday at 09:00,
+// their text at the columns' left; a side of no lines leaves the times in the cells.
+std::vector<Word> drawWeekBeside(const std::vector<std::string>& side, int sideX, int inset) {
+  std::vector<Word> words;
+  const char* names[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"};
+  for (int day = 0; day < 5; ++day) append(words, wordsAt(names[day], 200 + inset + 300 * day, 140));
+  for (std::size_t row = 0; row < side.size(); ++row) append(words, wordsAt(side[row], sideX, 220 + 75 * int(row)));
+  struct Placed {
+    const char* subject;
+    int day;
+    int row;
+    const char* times;
+  };
+  for (Placed item : {Placed{"Analysis", 0, 0, "08:00 - 09:00"}, Placed{"Physics", 0, 2, "10:00 - 11:00"},
+                      Placed{"Chemistry", 3, 1, "09:00 - 10:00"}}) {
+    int x = 208 + 300 * item.day, y = 222 + 75 * item.row;
+    append(words, wordsAt(item.subject, x, y));
+    if (side.empty()) append(words, wordsAt(item.times, x, y + 28));
+  }
+  return words;
+}
+
+// A name at the left of a wide column puts its half pitch over the times down the side:
+// Monday's column begins right of them, whatever the pitch says. On a page without
+// them it stays where the pitch puts it, though the times in its cells stand left of
+// its name.
+TEST(HeaderDays, TheFirstDaysColumnBeginsRightOfTheTimesDownTheSide) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> side;
+    int sideX;
+    int inset;
+  };
+  const Case cases[] = {
+      {"labels reaching over the half pitch", {"08:00", "09:00", "10:00", "11:00"}, 90, 20},
+      {"labels inside the half pitch", {"08:00", "09:00", "10:00", "11:00"}, 40, 20},
+      {"twelve-hour labels, the AM over the half pitch", {"8:00 AM", "9:00 AM", "10:00 AM", "11:00 AM"}, 40, 20},
+      {"ranges, their ends over the half pitch",
+       {"08:00 - 09:00", "09:00 - 10:00", "10:00 - 11:00", "11:00 - 12:00"},
+       40,
+       20},
+      {"no labels, the times in the cells left of a centred name", {}, 0, 110},
+  };
+  for (const Case& item : cases) {
+    TimetableReading reading = readTimetableLayout(drawWeekBeside(item.side, item.sideX, item.inset), {});
+    bool byLabels = !item.side.empty();
+    ASSERT_EQ(reading.classes.size(), 3u) << item.name;
+    EXPECT_EQ(reading.classes[0], (ReadClass{"Analysis", "", "", 0, "08:00", "09:00", byLabels, {}})) << item.name;
+    EXPECT_EQ(reading.classes[1], (ReadClass{"Physics", "", "", 0, "10:00", "11:00", byLabels, {}})) << item.name;
+    EXPECT_EQ(reading.classes[2], (ReadClass{"Chemistry", "", "", 3, "09:00", "10:00", byLabels, {}})) << item.name;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::server::reader
