@@ -981,12 +981,23 @@ TEST(CellClasses, UnderRuledLabelsALaterClassStandsAsTheFirstDoes) {
   append(words, wordsAt("Statistics", 310, 118));
   append(words, wordsAt("Prof. Martin", 310, 142));
   append(words, wordsAt("Tutorium · HS 1", 310, 170));
+  // Wednesday: the same, the dot between its type and room lost on a photo, the room
+  // word a letter off, level with the 10:00 label.
+  append(words, wordsAt("Wednesday", 550, 10));
+  cells.push_back({{500, 110, 200, 120}, {}});
+  append(words, wordsAt("Biologia", 510, 118));
+  append(words, wordsAt("Prof. Dubois", 510, 142));
+  append(words, wordsAt("Prática Saia 12", 510, 178));
   TimetableReading reading = readTimetableLayout(words, cells);
-  ASSERT_EQ(reading.classes.size(), 3u);
+  ASSERT_EQ(reading.classes.size(), 4u);
   EXPECT_EQ(reading.classes[0],
             (ReadClass{"Introduction to Political Economics", "Room 101", "", 0, "09:00", "11:00", false, {}}));
   EXPECT_EQ(reading.classes[1], (ReadClass{"Chemistry", "Hall B", "", 0, "11:00", "13:00", false, {}}));
   EXPECT_EQ(reading.classes[2], (ReadClass{"Statistics", "HS 1", "Tutorium", 1, "09:00", "11:00", false, {}}));
+  EXPECT_EQ(reading.classes[3].subject, "Biologia");
+  EXPECT_EQ(reading.classes[3].type, "Prática");
+  EXPECT_EQ(reading.classes[3].start, "09:00");
+  EXPECT_EQ(reading.classes[3].end, "11:00");
 }
 
 TEST(TimetableLayout, NothingReadableGivesNoClasses) {

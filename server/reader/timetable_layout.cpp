@@ -96,13 +96,20 @@ std::optional<std::string> looseColour(const std::vector<TableCell>& cells, cons
   return cell ? cell->colorHex : std::nullopt;
 }
 
+// Whether `text` is a kind of class and a room whose dot between them a photo lost,
+// "Prática Saia 12", "Tutorium HS 1".
+bool typeAndRoomRunOn(const std::string& text) {
+  RoomWithin parts = roomWithin(text);
+  return !parts.room.empty() && parts.after.empty() && (isClassType(parts.before) || isBlurredClassType(parts.before));
+}
+
 // A line that can begin a class: a subject, not the room, type, teacher or times of
 // the class above ("Lab 4" level with a half hour's label), nor its type and room run
-// on one line ("Tutorium · HS 1").
+// on one line ("Tutorium · HS 1", its dot lost or not).
 bool canBeginAClass(const std::string& text) {
   auto canBegin = [](const std::string& part) {
     return canBeSubject(part) && !looksLikeRoom(part) && !isClassType(part) && !isBlurredClassType(part) &&
-           !looksLikeTeacher(part) && findTimes(part).empty();
+           !typeAndRoomRunOn(part) && !looksLikeTeacher(part) && findTimes(part).empty();
   };
   std::vector<std::string> parts = splitAtCommas(text);
   return canBegin(text) && !parts.empty() && canBegin(parts.front());
