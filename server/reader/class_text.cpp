@@ -1,9 +1,11 @@
 #include "server/reader/class_text.h"
 
+#include "platform/text/graphemes.h"
 #include "server/reader/class_words.h"
 #include "server/reader/text_folding.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 
@@ -27,6 +29,36 @@ std::vector<std::string> typeAndRoomApart(const std::string& part) {
   return {part};
 }
 
+// Whether `text` reads as a kind of class, right or a letter or two off.
+bool readsAsKind(const std::string& text) { return isClassType(text) || isBlurredClassType(text); }
+
+// A kind a photo read with a space inside it, "Esercita rione", at a part's end: what
+// came before it, then the kind's letters as one word; a kind with a speck after it is
+// the kind. The part alone otherwise, as where either word is a kind of its own.
+std::vector<std::string> kindRejoined(const std::string& part) {
+  std::size_t last = part.rfind(' ');
+  if (last == std::string::npos || last == 0 || isClassType(part)) return {part};
+  // A speck after the kind reads as a letter alone beyond ASCII: "Laboratorio è".
+  std::string tail = part.substr(last + 1);
+  if (static_cast<unsigned char>(tail[0]) >= 0x80 && text::graphemeCount(tail) == 1 &&
+      isClassType(part.substr(0, last)))
+    return {part.substr(0, last)};
+  std::size_t before = part.rfind(' ', last - 1);
+  std::size_t start = before == std::string::npos ? 0 : before + 1;
+  std::string first = part.substr(start, last - start), second = part.substr(last + 1);
+  if (first.empty() || second.empty() || readsAsKind(first) || readsAsKind(second) || !readsAsKind(first + second))
+    return {part};
+  if (start == 0) return {first + second};
+  return {part.substr(0, before), first + second};
+}
+
+// Whether `next`, the part after a teacher's `title`, is the teacher's name: a capital
+// first, and no kind or room.
+bool namesTeacher(const std::string& title, const std::string& next) {
+  return std::isupper(static_cast<unsigned char>(next[0])) && !isClassType(next) && !looksLikeRoom(next) &&
+         looksLikeTeacher(title + " " + next);
+}
+
 }  // namespace
 
 ClassText splitClassText(const std::vector<std::string>& runs) {
@@ -44,8 +76,10 @@ ClassText splitClassText(const std::vector<std::string>& runs, const std::vector
     RoomWithin cut = roomWithin(run);
     if (!cut.before.empty()) parts.push_back(cut.before), beforeRoom.push_back(true), partLines.push_back(line);
     if (!cut.room.empty()) parts.push_back(cut.room), beforeRoom.push_back(false), partLines.push_back(line);
-    for (std::string& part : typeAndRoomApart(cut.after)) {
-      if (!part.empty()) parts.push_back(std::move(part)), beforeRoom.push_back(false), partLines.push_back(line);
+    for (std::string& apart : typeAndRoomApart(cut.after)) {
+      for (std::string& part : kindRejoined(apart)) {
+        if (!part.empty()) parts.push_back(std::move(part)), beforeRoom.push_back(false), partLines.push_back(line);
+      }
     }
   }
   int subjectLine = 0;
@@ -55,14 +89,21 @@ ClassText splitClassText(const std::vector<std::string>& runs, const std::vector
   // before it, as a photo leaves of a cell's misread times: "11800", "1Sh00", "00 PM".
   auto named = [](const std::string& room) { return isRoomWord(room.substr(0, room.find(' '))); };
   for (std::size_t at = 0; at < parts.size(); ++at) {
-    const std::string& run = parts[at];
+    std::string run = parts[at];
+    std::size_t here = at;
     // The teacher, on a line of the cell of their own, is no part of the class's fields;
-    // nor when the full stop of a blurred title parted the name from it, "Prot." "Puig".
+    // nor when the full stop of a blurred title or a comma after a title parted the name
+    // from it, "Prot." "Puig", "Prof, Dubois", or ran the title into the subject's line.
     if (looksLikeTeacher(run)) continue;
-    if (at + 1 < parts.size() && isBlurredTitle(run) && !isClassType(parts[at + 1]) && !looksLikeRoom(parts[at + 1]) &&
-        looksLikeTeacher(run + " " + parts[at + 1])) {
+    if (at + 1 < parts.size() && (isBlurredTitle(run) || isPersonTitle(run)) && namesTeacher(run, parts[at + 1])) {
       ++at;
       continue;
+    }
+    std::size_t lastSpace = run.rfind(' ');
+    if (lastSpace != std::string::npos && at + 1 < parts.size() && isPersonTitle(run.substr(lastSpace + 1)) &&
+        namesTeacher(run.substr(lastSpace + 1), parts[at + 1])) {
+      run.erase(lastSpace);
+      ++at;
     }
     std::string part = withoutScraps(withoutTeacher(run));
     if (part.empty()) continue;
@@ -73,9 +114,19 @@ ClassText splitClassText(const std::vector<std::string>& runs, const std::vector
       if (fields.type.empty() && kind) fields.type = *kind, typeMisread = true;
       continue;
     }
+    // A short kind misread where a type stands, after the room or on a line under the
+    // subject's: "Lob", "D" for "TD".
+    std::optional<std::string> shortKind =
+        fields.type.empty() && !fields.subject.empty() && (!fields.room.empty() || partLines[here] != subjectLine)
+            ? shortClassTypeMisread(part)
+            : std::nullopt;
+    if (shortKind) {
+      fields.type = *shortKind;
+      continue;
+    }
     // What a photo left before a room on a line under the subject's is no part of it:
     // "ARG Sala 4".
-    if (beforeRoom[at] && !fields.subject.empty() && !isClassType(part)) continue;
+    if (beforeRoom[here] && !fields.subject.empty() && !isClassType(part)) continue;
     std::string room = mendedRoom(part);
     if ((fields.type.empty() || typeMisread) && isClassType(part)) {
       fields.type = part, typeMisread = false;
@@ -85,10 +136,10 @@ ClassText splitClassText(const std::vector<std::string>& runs, const std::vector
       fields.room = room;
     } else if (fields.subject.empty()) {
       fields.subject = part;
-      subjectLine = partLines[at];
+      subjectLine = partLines[here];
     } else if (fields.room.empty() && looksLikeRoom(room)) {
       fields.room = room;
-    } else if (fields.room.empty() && !isClassType(part) && partLines[at] == subjectLine) {
+    } else if (fields.room.empty() && !isClassType(part) && partLines[here] == subjectLine) {
       fields.subject += ' ' + part;
     }
   }

@@ -144,5 +144,43 @@ TEST(ClassText, AKindOfClassAPhotoMisreadIsNoPartOfTheSubject) {
   expectClassTexts(cases);
 }
 
+TEST(ClassText, AKindAPhotoSplitOrEndedWrongIsTheType) {
+  const ClassTextCase cases[] = {
+      // A space a photo put inside the kind, or an "ri" read as "n" at its end.
+      {{"Fisica", "Esercita rione", "Aula 12"}, {"Fisica", "Aula 12", "Esercitazione"}},
+      {{"Storia Esercita rione", "Aula 3"}, {"Storia", "Aula 3", "Esercitazione"}},
+      {{"Storia", "Laboratono", "Aula Magna"}, {"Storia", "Aula Magna", "Laboratorio"}},
+      {{"Chimica", "Aula 2", "Laboratono"}, {"Chimica", "Aula 2", "Laboratorio"}},
+      {{"Storia", "Laboratorio è", "Aula 7"}, {"Storia", "Aula 7", "Laboratorio"}},
+      // A short kind a letter off where a type stands: after the room.
+      {{"Chimie", "Salle A105", "D"}, {"Chimie", "Salle A105", "TD"}},
+      {{"Databases", "Room 4", "Lob"}, {"Databases", "Room 4", "Lab"}},
+      {{"Lob", "Room 4"}, {"Lob", "Room 4", ""}},
+      {{"Analyse", "D"}, {"Analyse D", "", ""}},
+      // Two words that are a subject's own stay its words.
+      {{"Teoria dei giochi", "Aula 3"}, {"Teoria dei giochi", "Aula 3", ""}},
+      {{"Circuit Analysis", "Lab 4"}, {"Circuit Analysis", "Lab 4", ""}},
+  };
+  expectClassTexts(cases);
+}
+
+TEST(ClassText, AShortKindOnALineUnderTheSubjectsIsTheType) {
+  EXPECT_EQ(splitClassText({"Chimie", "D", "Salle A105"}, {0, 1, 2}), (ClassText{"Chimie", "Salle A105", "TD"}));
+  EXPECT_EQ(splitClassText({"Physics Lob", "Room 4"}, {0, 1}), (ClassText{"Physics Lob", "Room 4", ""}));
+  EXPECT_EQ(splitClassText({"Physics", "Lob", "Room 4"}, {0, 0, 1}), (ClassText{"Physics Lob", "Room 4", ""}));
+}
+
+TEST(ClassText, ATeacherIsLeftOutWhereverTheCommaAfterTheirTitleWent) {
+  const ClassTextCase cases[] = {
+      {{"Physique", "Prof", "Dubois", "Salle B12"}, {"Physique", "Salle B12", ""}},
+      {{"Physique Prof", "Dubois", "TD"}, {"Physique", "", "TD"}},
+      {{"Storia", "Dott.", "Rossi", "Aula 4"}, {"Storia", "Aula 4", ""}},
+      {{"Physik", "Dr", "Weber", "Übung"}, {"Physik", "", "Übung"}},
+      // A title before a kind or a room is no teacher's.
+      {{"Physique", "Dr", "TD"}, {"Physique Dr", "", "TD"}},
+  };
+  expectClassTexts(cases);
+}
+
 }  // namespace
 }  // namespace quorvel::server::reader

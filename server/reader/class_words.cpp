@@ -391,7 +391,8 @@ bool markedFirstLetterMisread(const std::string& folded, const std::string& kind
 }
 
 // How many letters a photo misread in a kind of class of seven letters or more to read
-// it as `folded`, its first letter right: an "m" read as "rn" or "rr" is one, and so is
+// it as `folded`, its first letter right: an "m" read as "rn" or "rr" is one, as is an
+// "ri" read as "n", and so is
 // a long kind's first letter lost to a ruling or a speck, "{sercitazione", and a
 // shorter one's marked first letter misread, "Obung". Far more where it is none of those.
 std::size_t lettersOffTheKind(const std::string& folded, const std::string& kind, std::string_view printed) {
@@ -405,6 +406,14 @@ std::size_t lettersOffTheKind(const std::string& folded, const std::string& kind
   }
   std::size_t apart = far;
   if (folded[0] == kind[0]) apart = std::min(lettersApart(folded, kind), lettersApart(joined, kind));
+  // An "ri" read as one "n", "Laboratono": a letter, as "Laboratori" and "Laboratory"
+  // are two off that read.
+  for (std::size_t at = folded.find('n', 1); folded[0] == kind[0] && at != std::string::npos;
+       at = folded.find('n', at + 1)) {
+    std::string parted = folded;
+    parted.replace(at, 1, "ri");
+    apart = std::min(apart, 1 + lettersApart(parted, kind));
+  }
   if (kind.size() >= 10 && folded[0] == kind[1])
     apart = std::min(apart, 1 + std::min(lettersApart(folded, kind.substr(1)), lettersApart(joined, kind.substr(1))));
   return apart;
@@ -463,6 +472,25 @@ bool isBlurredClassType(std::string_view text) {
 
 std::optional<std::string> nearestClassType(std::string_view text) {
   return nearestKind(text, classTypes, foldedClassTypes());
+}
+
+std::optional<std::string> shortClassTypeMisread(std::string_view text) {
+  if (text.empty() || text.size() > 3 || !std::isupper(static_cast<unsigned char>(text[0])) ||
+      !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); }))
+    return std::nullopt;
+  std::string read = text::lowercased(text);
+  std::optional<std::string> kind;
+  for (std::string_view printed : classTypes) {
+    if (printed.size() > 3 || isClassType(text)) continue;
+    std::string folded = text::lowercased(printed);
+    bool firstLost = read.size() == 1 && folded.size() == 2 && read[0] == folded[1];
+    bool middleOff = read.size() == folded.size() && read.front() == folded.front() && read.back() == folded.back() &&
+                     lettersApart(read, folded) == 1;
+    if (!firstLost && !middleOff) continue;
+    if (kind) return std::nullopt;
+    kind = std::string(printed);
+  }
+  return kind;
 }
 
 std::string classTypeAsSpelt(const std::string& type, std::string_view languages) {

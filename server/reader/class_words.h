@@ -31,6 +31,12 @@ bool isBlurredClassType(std::string_view text);
 // "Seminari" and "Seminar", and for a kind read right.
 std::optional<std::string> nearestClassType(std::string_view text);
 
+// A short kind of class, "Lab", "TD", "CM", as a photo reads it where a type stands:
+// its middle letter off, "Lob", or a kind of two letters with its first lost, "D". None
+// for other text, or where two kinds are as near. The caller tells where a type
+// stands: "Lob" may be a word of a subject.
+std::optional<std::string> shortClassTypeMisread(std::string_view text);
+
 // A kind of class as one of `languages`, a Tesseract list ("spa+eng"), spells it, where
 // the page's read lost an accent the language's dictionary gives it as a word of its
 // own: "Teoria" is "Teoría" in "spa" and stays in "cat", "Pratica" is "Prática" in
