@@ -392,9 +392,9 @@ bool markedFirstLetterMisread(const std::string& folded, const std::string& kind
 
 // How many letters a photo misread in a kind of class of seven letters or more to read
 // it as `folded`, its first letter right: an "m" read as "rn" or "rr" is one, as is an
-// "ri" read as "n", and so is
-// a long kind's first letter lost to a ruling or a speck, "{sercitazione", and a
-// shorter one's marked first letter misread, "Obung". Far more where it is none of those.
+// "ri" read as "n", a long kind's first letter lost to a ruling or a speck,
+// "{sercitazione", and a shorter one's marked first letter misread, "Obung". Far more
+// where it is none of those.
 std::size_t lettersOffTheKind(const std::string& folded, const std::string& kind, std::string_view printed) {
   constexpr std::size_t far = 100;
   if (markedFirstLetterMisread(folded, kind, printed)) return 1;
