@@ -29,13 +29,15 @@ constexpr std::string_view classTypes[] = {
     "Teórico-prática",   "Pràctiques",   "Classe",     "Laboratori", "Seminari", "Clase práctica",
     "Clase teórica"};
 
-// The kinds folded, in the order of `classTypes`.
+// The words folded, in their order.
+std::vector<std::string> foldedWords(std::span<const std::string_view> words) {
+  std::vector<std::string> folded;
+  for (std::string_view word : words) folded.push_back(foldWord(word));
+  return folded;
+}
+
 const std::vector<std::string>& foldedClassTypes() {
-  static const auto& folded = *new std::vector<std::string>([] {
-    std::vector<std::string> kinds;
-    for (std::string_view type : classTypes) kinds.push_back(foldWord(type));
-    return kinds;
-  }());
+  static const auto& folded = *new std::vector<std::string>(foldedWords(classTypes));
   return folded;
 }
 
@@ -46,13 +48,8 @@ constexpr std::string_view examWords[] = {
     "Exame",  "Frequência",  "Written",  "Oral",        "Schriftlich", "Mündlich", "Écrit",   "Escrito",
     "Escrit", "Retake",      "Resit",    "Nachklausur", "Rattrapage"};
 
-// The exam words folded, in the order of `examWords`.
 const std::vector<std::string>& foldedExamWords() {
-  static const auto& folded = *new std::vector<std::string>([] {
-    std::vector<std::string> words;
-    for (std::string_view word : examWords) words.push_back(foldWord(word));
-    return words;
-  }());
+  static const auto& folded = *new std::vector<std::string>(foldedWords(examWords));
   return folded;
 }
 
